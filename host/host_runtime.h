@@ -1,0 +1,74 @@
+// The host: the one window, the message pump, the running/suspended/ended state, and the forwarding of
+// errors and debug events to the debugging host.
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+class DebugHost;
+
+enum class HostRequest { Suspend, Resume, End };
+
+enum DisplayModeKind { NoDisplay = 0, ScaledWindow = 1, Window = 2, FullScreen = 3 };
+
+class HostRuntime {
+public:
+    // Null when a host already exists or the window system cannot be started.
+    static HostRuntime* create(void* instance, const std::string& commandLine, DebugHost* debugHost);
+    static void destroy(HostRuntime* host);
+    // Posts a request to the window; callable from any thread; ignored when no host exists.
+    static void postRequest(HostRequest request);
+
+    // Drains pending events without waiting (or waits while suspended); false once the program is to end.
+    bool pumpMessages();
+    // Waits, pumping at least once and at least every 100 ms; false once the program is to end.
+    bool delay(int milliseconds);
+
+    void setTitle(const std::string& title, const std::string& closePrompt);
+    const std::string& title() const { return title_; }
+    const std::string& closePrompt() const { return closePrompt_; }
+    const std::string& commandLine() const { return commandLine_; }
+    // Opens a document or starts a program by name, with no shell in between.
+    bool shellExecute(const std::string& command);
+
+    void runtimeError(const char* text);      // serious: shown, and the program is to end
+    void endWithMessage(const char* text);    // not serious: the default host shows nothing
+    void debugLog(const char* text);
+    void statement(int position, const char* file);
+    void enterScope(void* frame, const char* function, const char* file);
+    void leaveScope();
+
+    void suspend();
+    void resume();
+    void requestSuspend();
+    void requestResume();
+
+    SDL_Window* window() const { return window_; }
+    void* instance() const { return instance_; }
+
+private:
+    HostRuntime(void* instance, SDL_Window* window, const std::string& commandLine);
+    ~HostRuntime();
+    void dispatch(const SDL_Event& event);
+    void reapChildren();
+
+    void* instance_;
+    SDL_Window* window_;
+    std::string commandLine_;
+    std::string title_;
+    std::string closePrompt_;
+    bool pointerVisible_ = true;
+    std::vector<int> children_;  // processes started by shellExecute, reaped once they end
+};
+
+HostRuntime* currentHost();
+
+// Process-wide host state, read by the window handling and the drivers.
+namespace host {
+extern DebugHost* debugHost;  // cleared when the end request is processed
+extern bool suspended;
+extern bool running;
+extern int displayMode;       // a DisplayModeKind
+extern bool ignoreMessages;   // set around mode switches, suspension and resumption
+}  // namespace host

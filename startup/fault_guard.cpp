@@ -1,0 +1,65 @@
+#include "startup/fault_guard.h"
+
+#include <pthread.h>
+#include <sys/ucontext.h>
+#include <ucontext.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "startup/runtime_error.h"
+
+namespace {
+
+const int guardedSignals[4] = {SIGSEGV, SIGILL, SIGFPE, SIGBUS};
+pthread_t guardedThread;
+
+// A stack overflow faults on the guard page just below the stack pointer; the handler runs on its own stack.
+alignas(16) char alternateStack[64 * 1024];
+
+bool nearStackPointer(const siginfo_t* info, const void* context) {
+    const auto* uc = static_cast<const ucontext_t*>(context);
+    uintptr_t sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_ESP]);
+    uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
+    return address + 64 * 1024 >= sp && address <= sp + 4096;
+}
+
+const char* faultText(int signal, const siginfo_t* info, const void* context) {
+    switch (signal) {
+    case SIGSEGV: return nearStackPointer(info, context) ? "Stack overflow!" : "Memory access violation";
+    case SIGILL: return "Illegal instruction";
+    case SIGFPE: return info->si_code == FPE_INTDIV ? "Integer divide by zero" : "Unknown runtime exception";
+    default: return "Unknown runtime exception";
+    }
+}
+
+void onFault(int signal, siginfo_t* info, void* context) {
+    RunContext* run = currentRunContext();
+    if (!run || !pthread_equal(pthread_self(), guardedThread)) {
+        // Not the program's fault: let it take its default course when the instruction repeats.
+        ::signal(signal, SIG_DFL);
+        return;
+    }
+    run->text = faultText(signal, info, context);
+    siglongjmp(run->jump, FaultGuard::faultJump);
+}
+
+}  // namespace
+
+FaultGuard::FaultGuard() {
+    guardedThread = pthread_self();
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    sigaltstack(&stack, &previousStack_);
+    struct sigaction action {};
+    action.sa_sigaction = onFault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 4; ++i) sigaction(guardedSignals[i], &action, &previous_[i]);
+}
+
+FaultGuard::~FaultGuard() {
+    for (int i = 0; i < 4; ++i) sigaction(guardedSignals[i], &previous_[i], nullptr);
+    sigaltstack(&previousStack_, nullptr);
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests and the game need on Debian bookworm (amd64 host, i386 target).
+# Idempotent: skips apt when every package is already present. Run as root.
+set -euo pipefail
+
+packages=(
+  build-essential gcc-multilib g++-multilib cmake ninja-build pkg-config
+  xvfb xauth
+  libsdl2-dev:i386
+  libfreeimage-dev:i386
+  libfreetype-dev:i386 libfontconfig-dev:i386 fonts-dejavu-core
+  libgtest-dev:i386
+  libsndfile1-dev:i386 libmpg123-dev:i386 libopenmpt-dev:i386 libfluidsynth-dev:i386 fluid-soundfont-gm
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup: missing packages (${missing[*]}); run as root: sudo $0" >&2
+  exit 1
+fi
+
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

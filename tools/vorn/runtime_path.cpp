@@ -1,0 +1,13 @@
+#include "tools/vorn/runtime_path.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+std::string runtimeExecutablePath() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return "vornrt";
+    std::string self(path, static_cast<size_t>(length));
+    return self.substr(0, self.rfind('/') + 1) + "vornrt";
+}
