@@ -10,7 +10,7 @@ packages=(
   libfreeimage-dev:i386
   libfreetype-dev:i386 libfontconfig-dev:i386 fonts-dejavu-core
   libgtest-dev:i386
-  libsndfile1-dev:i386 libmpg123-dev:i386 libopenmpt-dev:i386 libfluidsynth-dev:i386 fluid-soundfont-gm
+  libsndfile1-dev:i386 libmpg123-dev:i386 libopenmpt-dev:i386 libfluidsynth-dev:i386 fluid-soundfont-gm libmp3lame-dev:i386
 )
 
 missing=()
