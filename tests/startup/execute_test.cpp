@@ -1,0 +1,114 @@
+// execute driven in-process by a debugging host of the test's own, as an outside host would drive it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/debug_host.h"
+#include "host/host_runtime.h"
+#include "startup/runtime_error.h"
+#include "startup/runtime_interface.h"
+
+namespace {
+
+struct RecordingHost final : DebugHost {
+    std::vector<std::string> messages;
+    int suspendedCalls = 0;
+    void resumed() override {}
+    void suspended() override { ++suspendedCalls; }
+    void statement(int, const char*) override {}
+    void enterScope(void*, const char*, const char*) override {}
+    void leaveScope() override {}
+    void log(const char*) override {}
+    void message(const char* text, bool serious) override {
+        messages.push_back(std::string(serious ? "serious: " : "") + text);
+    }
+    void reserved() override {}
+};
+
+std::vector<std::string> run(void (*entry)(), const char* arguments = "") {
+    RecordingHost host;
+    runtimeGetRuntime()->execute(entry, arguments, &host);
+    return host.messages;
+}
+
+std::string seenArguments;
+bool seenDebugMode;
+
+}  // namespace
+
+TEST(Execute, EndsOfAProgram) {
+    EXPECT_EQ(run([] {}), std::vector<std::string>{"Program has ended"});
+    EXPECT_EQ(run([] { endProgram(); }), std::vector<std::string>{});
+    EXPECT_EQ(run([] { raiseRuntimeError("Image does not exist"); }),
+              std::vector<std::string>{"serious: Image does not exist"});
+}
+
+TEST(Execute, ArgumentsAreTrimmedAndDebugModeIsOn) {
+    run([] {
+        seenArguments = currentHost()->commandLine();
+        seenDebugMode = debugMode;
+    }, "  level 2  ");
+    EXPECT_EQ(seenArguments, "level 2");
+    EXPECT_TRUE(seenDebugMode);
+    EXPECT_FALSE(debugMode);
+}
+
+TEST(Execute, FaultsInsideCommandsBecomeRuntimeErrors) {
+    auto messages = run([] {
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"serious: Memory access violation"});
+    // The runtime is usable again afterwards.
+    EXPECT_EQ(run([] {}), std::vector<std::string>{"Program has ended"});
+}
+
+TEST(Execute, FloatsRunInSinglePrecisionRoundingToEven) {
+    static float sum;
+    static int rounded[3];
+    run([] {
+        volatile float big = 16777216.0f, one = 1.0f;
+        sum = big + one;  // 2^24 + 1 is not representable in single precision
+        volatile float values[3] = {2.5f, 3.5f, -2.5f};
+        for (int i = 0; i < 3; ++i) asm volatile("flds %1\n\tfistpl %0" : "=m"(rounded[i]) : "m"(values[i]));
+    });
+    EXPECT_EQ(sum, 16777216.0f);
+    EXPECT_EQ(rounded[0], 2);
+    EXPECT_EQ(rounded[1], 4);
+    EXPECT_EQ(rounded[2], -2);
+}
+
+TEST(Execute, AsyncEndFromAnotherThreadEndsTheWait) {
+    auto messages = run([] {
+        std::thread([] { runtimeGetRuntime()->asyncEnd(); }).join();
+        if (!currentHost()->delay(10000)) endProgram();
+        raiseRuntimeError("delay did not see the end request");
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
+TEST(Execute, EndRequestWakesASuspendedPump) {
+    auto messages = run([] {
+        HostRuntime& host = *currentHost();
+        host.requestSuspend();
+        std::thread ender([] {
+            SDL_Delay(50);
+            runtimeGetRuntime()->asyncEnd();
+        });
+        bool running = host.pumpMessages();  // blocks while suspended until the request arrives
+        ender.join();
+        if (running || host.pumpMessages()) raiseRuntimeError("still running");
+        host.runtimeError("not shown: the debugging host is gone");
+        endProgram();
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
+TEST(Execute, DelayZeroPumpsOnceAndContinues) {
+    auto messages = run([] {
+        if (!currentHost()->delay(0)) raiseRuntimeError("delay(0) ended the program");
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"Program has ended"});
+}
