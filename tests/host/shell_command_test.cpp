@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/debug_host.h"
 #include "host/host_runtime.h"
 #include "host/shell_command.h"
 #include "startup/runtime_interface.h"
+#include "support/recording_debug_host.h"
 #include "support/run_process.h"
 
 TEST(ShellCommand, SplitsFileAndParameters) {
@@ -38,16 +38,7 @@ TEST(ShellCommand, ArgumentsAreWordsNotShellSyntax) {
 TEST(ShellExecute, StartsProgramsWithoutAShell) {
     static std::string dir;
     dir = makeTempDir();
-    struct Silent final : DebugHost {
-        void resumed() override {}
-        void suspended() override {}
-        void statement(int, const char*) override {}
-        void enterScope(void*, const char*, const char*) override {}
-        void leaveScope() override {}
-        void log(const char*) override {}
-        void message(const char*, bool) override {}
-        void reserved() override {}
-    } silent;
+    RecordingDebugHost silent;
     runtimeGetRuntime()->execute([] {
         HostRuntime& host = *currentHost();
         EXPECT_FALSE(host.shellExecute("   "));

@@ -5,30 +5,15 @@
 #include <thread>
 #include <vector>
 
-#include "host/debug_host.h"
 #include "host/host_runtime.h"
 #include "startup/runtime_error.h"
 #include "startup/runtime_interface.h"
+#include "support/recording_debug_host.h"
 
 namespace {
 
-struct RecordingHost final : DebugHost {
-    std::vector<std::string> messages;
-    int suspendedCalls = 0;
-    void resumed() override {}
-    void suspended() override { ++suspendedCalls; }
-    void statement(int, const char*) override {}
-    void enterScope(void*, const char*, const char*) override {}
-    void leaveScope() override {}
-    void log(const char*) override {}
-    void message(const char* text, bool serious) override {
-        messages.push_back(std::string(serious ? "serious: " : "") + text);
-    }
-    void reserved() override {}
-};
-
 std::vector<std::string> run(void (*entry)(), const char* arguments = "") {
-    RecordingHost host;
+    RecordingDebugHost host;
     runtimeGetRuntime()->execute(entry, arguments, &host);
     return host.messages;
 }
