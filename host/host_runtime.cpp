@@ -7,6 +7,7 @@
 
 #include "host/debug_host.h"
 #include "host/message_box.h"
+#include "io/file_system.h"
 
 namespace host {
 DebugHost* debugHost = nullptr;
@@ -65,6 +66,7 @@ void HostRuntime::destroy(HostRuntime* host) {
 }
 
 HostRuntime::~HostRuntime() {
+    closeFileSystem(fileSystem_);
     reapChildren();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(hostSubsystems);
@@ -123,6 +125,18 @@ void HostRuntime::setTitle(const std::string& title, const std::string& closePro
     title_ = title;
     closePrompt_ = closePrompt;
     SDL_SetWindowTitle(window_, title.c_str());
+}
+
+FileSystem* HostRuntime::openFileSystem() {
+    if (fileSystem_) return nullptr;
+    fileSystem_ = new FileSystem;
+    return fileSystem_;
+}
+
+void HostRuntime::closeFileSystem(FileSystem* fileSystem) {
+    if (!fileSystem || fileSystem != fileSystem_) return;
+    delete fileSystem_;
+    fileSystem_ = nullptr;
 }
 
 void HostRuntime::runtimeError(const char* text) {

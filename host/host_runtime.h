@@ -7,6 +7,7 @@
 #include <vector>
 
 class DebugHost;
+class FileSystem;
 
 enum class HostRequest { Suspend, Resume, End };
 
@@ -31,6 +32,11 @@ public:
     const std::string& commandLine() const { return commandLine_; }
     // Opens a document or starts a program by name, with no shell in between.
     bool shellExecute(const std::string& command);
+
+    // The file commands' file system: null when it is already open. Closing does nothing unless the argument
+    // is the open one.
+    FileSystem* openFileSystem();
+    void closeFileSystem(FileSystem* fileSystem);
 
     void runtimeError(const char* text);      // serious: shown, and the program is to end
     void endWithMessage(const char* text);    // not serious: the default host shows nothing
@@ -60,6 +66,7 @@ private:
     std::string closePrompt_;
     bool pointerVisible_ = true;
     std::vector<int> children_;  // processes started by shellExecute, reaped once they end
+    FileSystem* fileSystem_ = nullptr;
 };
 
 HostRuntime* currentHost();

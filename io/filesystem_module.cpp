@@ -1,32 +1,155 @@
-// Files and directories.
+// Files and directories. Files are streams; opening failures give 0 and the other file operations fail
+// silently, so a program tests results instead of handling errors.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/rt_string.h"
+#include "host/host_runtime.h"
+#include "io/file_copy.h"
+#include "io/file_stream.h"
+#include "io/file_system.h"
+#include "io/filesystem_commands.h"
+#include "io/handle_table.h"
+#include "io/program_path.h"
 #include "startup/library_module.h"
+#include "startup/runtime_error.h"
+#include "startup/runtime_interface.h"
+
+namespace {
+
+HandleTable<FileStream> fileTable;
+FileSystem* fileSystem = nullptr;
+
+int openFileStream(RtString* filename, FileStream::Mode mode) {
+    FileStream* file = FileStream::open(resolveProgramPath(takeString(filename)), mode);
+    if (!file) return 0;
+    fileTable.add(file);
+    return HandleTable<FileStream>::handleOf(file);
+}
+
+void closeFileStream(FileStream* file) {
+    fileTable.remove(file);
+    delete file;
+}
+
+// The program's path, resolved, with the argument consumed.
+std::string systemPath(RtString* path) { return resolveProgramPath(takeString(path)); }
+
+}  // namespace
+
+int OpenFile(RtString* filename) { return openFileStream(filename, FileStream::Mode::Update); }
+
+int ReadFile(RtString* filename) { return openFileStream(filename, FileStream::Mode::Read); }
+
+int WriteFile(RtString* filename) { return openFileStream(filename, FileStream::Mode::Write); }
+
+void CloseFile(int fileStream) {
+    FileStream* file = fileTable.find(fileStream);
+    if (file) closeFileStream(file);
+    else if (debugMode) raiseRuntimeError("File does not exist");
+}
+
+int FilePos(int fileStream) {
+    FileStream* file = fileTable.find(fileStream);
+    return file ? file->position() : -1;
+}
+
+int SeekFile(int fileStream, int pos) {
+    FileStream* file = fileTable.find(fileStream);
+    return file ? file->seek(pos) : -1;
+}
+
+int ReadDir(RtString* dirname) {
+    std::string name = takeString(dirname);
+    Dir* dir = fileSystem ? fileSystem->openDir(name) : nullptr;
+    return HandleTable<Dir>::handleOf(dir);
+}
+
+void CloseDir(int dir) {
+    if (!fileSystem) return;
+    if (Dir* live = fileSystem->findDir(dir)) fileSystem->closeDir(live);
+}
+
+RtString* NextFile(int dir) {
+    Dir* live = fileSystem ? fileSystem->findDir(dir) : nullptr;
+    if (!live && debugMode) raiseRuntimeError("Directory does not exist");
+    return newString(live ? live->next() : std::string());
+}
+
+// Written with the program's separator, and always ending in one.
+RtString* CurrentDir() {
+    char* current = getcwd(nullptr, 0);
+    if (!current) return newString({});
+    std::string text = current;
+    free(current);
+    std::replace(text.begin(), text.end(), '/', '\\');
+    if (text.empty() || text.back() != '\\') text += '\\';
+    return newString(text);
+}
+
+void ChangeDir(RtString* dir) { chdir(systemPath(dir).c_str()); }
+
+void CreateDir(RtString* dir) { mkdir(systemPath(dir).c_str(), 0777); }
+
+void DeleteDir(RtString* dir) { rmdir(systemPath(dir).c_str()); }
+
+// 0 for what does not exist and for a folder; otherwise the low 32 bits of the size.
+int FileSize(RtString* file) {
+    struct stat64 status;
+    if (stat64(systemPath(file).c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return 0;
+    return static_cast<int>(static_cast<uint32_t>(status.st_size));
+}
+
+int FileType(RtString* file) {
+    struct stat64 status;
+    if (stat64(systemPath(file).c_str(), &status) != 0) return 0;
+    return S_ISDIR(status.st_mode) ? 2 : 1;
+}
+
+void CopyFile(RtString* file, RtString* to) {
+    std::string from = systemPath(file);
+    copyFile(from, systemPath(to));
+}
+
+void DeleteFile(RtString* file) { unlink(systemPath(file).c_str()); }
 
 namespace {
 
 const CommandEntry filesystemCommands[] = {
-    {"%OpenFile$filename", notBuilt},
-    {"%ReadFile$filename", notBuilt},
-    {"%WriteFile$filename", notBuilt},
-    {"CloseFile%file_stream", notBuilt},
-    {"%FilePos%file_stream", notBuilt},
-    {"%SeekFile%file_stream%pos", notBuilt},
-    {"%ReadDir$dirname", notBuilt},
-    {"CloseDir%dir", notBuilt},
-    {"$NextFile%dir", notBuilt},
-    {"$CurrentDir", notBuilt},
-    {"ChangeDir$dir", notBuilt},
-    {"CreateDir$dir", notBuilt},
-    {"DeleteDir$dir", notBuilt},
-    {"%FileSize$file", notBuilt},
-    {"%FileType$file", notBuilt},
-    {"CopyFile$file$to", notBuilt},
-    {"DeleteFile$file", notBuilt},
+    {"%OpenFile$filename", entry(OpenFile)},
+    {"%ReadFile$filename", entry(ReadFile)},
+    {"%WriteFile$filename", entry(WriteFile)},
+    {"CloseFile%file_stream", entry(CloseFile)},
+    {"%FilePos%file_stream", entry(FilePos)},
+    {"%SeekFile%file_stream%pos", entry(SeekFile)},
+    {"%ReadDir$dirname", entry(ReadDir)},
+    {"CloseDir%dir", entry(CloseDir)},
+    {"$NextFile%dir", entry(NextFile)},
+    {"$CurrentDir", entry(CurrentDir)},
+    {"ChangeDir$dir", entry(ChangeDir)},
+    {"CreateDir$dir", entry(CreateDir)},
+    {"DeleteDir$dir", entry(DeleteDir)},
+    {"%FileSize$file", entry(FileSize)},
+    {"%FileType$file", entry(FileType)},
+    {"CopyFile$file$to", entry(CopyFile)},
+    {"DeleteFile$file", entry(DeleteFile)},
 };
 
 }  // namespace
 
 void filesystem_link(RegisterSymbol reg) { registerCommands(reg, filesystemCommands); }
 
-bool filesystem_create() { return true; }
+bool filesystem_create() {
+    HostRuntime* host = currentHost();
+    fileSystem = host ? host->openFileSystem() : nullptr;
+    return fileSystem != nullptr;
+}
 
-void filesystem_destroy() {}
+void filesystem_destroy() {
+    while (FileStream* file = fileTable.first()) closeFileStream(file);
+    if (HostRuntime* host = currentHost()) host->closeFileSystem(fileSystem);
+    fileSystem = nullptr;
+}

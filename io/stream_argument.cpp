@@ -1,0 +1,10 @@
+#include "io/stream_argument.h"
+
+#include "startup/runtime_error.h"
+#include "startup/runtime_interface.h"
+
+Stream* streamArgument(int32_t handle) {
+    Stream* stream = findStream(handle);
+    if (!stream && debugMode) raiseRuntimeError("Stream does not exist");
+    return stream;
+}
