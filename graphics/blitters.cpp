@@ -1,0 +1,148 @@
+#include "graphics/blitters.h"
+
+#include <emmintrin.h>
+
+#include <cstring>
+
+namespace {
+
+// A 16-byte pattern of the pixel value repeated, for 2- and 4-byte pixels.
+__m128i pixelPattern(int bytesPerPixel, uint32_t pixel) {
+    return bytesPerPixel == 2 ? _mm_set1_epi16(static_cast<short>(pixel)) : _mm_set1_epi32(static_cast<int>(pixel));
+}
+
+void fillRow(uint8_t* row, int bytes, int bytesPerPixel, uint32_t pixel, __m128i pattern) {
+    uint8_t* end = row + bytes;
+    // Single pixels up to the first 16-byte boundary (rows of pixel-aligned canvases always reach one).
+    while (row < end && (reinterpret_cast<uintptr_t>(row) & 15)) {
+        std::memcpy(row, &pixel, bytesPerPixel);
+        row += bytesPerPixel;
+    }
+    for (; row + 64 <= end; row += 64) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(row), pattern);
+        _mm_store_si128(reinterpret_cast<__m128i*>(row + 16), pattern);
+        _mm_store_si128(reinterpret_cast<__m128i*>(row + 32), pattern);
+        _mm_store_si128(reinterpret_cast<__m128i*>(row + 48), pattern);
+    }
+    for (; row + 16 <= end; row += 16) _mm_store_si128(reinterpret_cast<__m128i*>(row), pattern);
+    for (; row < end; row += bytesPerPixel) std::memcpy(row, &pixel, bytesPerPixel);
+}
+
+// Three-byte pixels repeat every 48 bytes: three vectors hold one period.
+void fillRow24(uint8_t* row, int width, uint32_t pixel) {
+    alignas(16) uint8_t period[48];
+    for (int i = 0; i < 16; ++i) {
+        period[i * 3] = static_cast<uint8_t>(pixel);
+        period[i * 3 + 1] = static_cast<uint8_t>(pixel >> 8);
+        period[i * 3 + 2] = static_cast<uint8_t>(pixel >> 16);
+    }
+    __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(period));
+    __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(period + 16));
+    __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(period + 32));
+    uint8_t* end = row + width * 3;
+    for (; row + 48 <= end; row += 48) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 16), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 32), c);
+    }
+    std::memcpy(row, period, static_cast<size_t>(end - row));
+}
+
+// Selects source lanes that differ from the key, keeps target lanes that equal it.
+inline __m128i keyedBlend(__m128i source, __m128i target, __m128i equal) {
+    return _mm_or_si128(_mm_and_si128(equal, target), _mm_andnot_si128(equal, source));
+}
+
+template <int bytesPerPixel>
+void copyRowKeyed(uint8_t* target, const uint8_t* source, int width, uint32_t key) {
+    constexpr int lanes = 16 / bytesPerPixel;
+    __m128i keys = bytesPerPixel == 2 ? _mm_set1_epi16(static_cast<short>(key)) : _mm_set1_epi32(static_cast<int>(key));
+    int x = 0;
+    for (; x + lanes <= width; x += lanes) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x * bytesPerPixel));
+        __m128i equal = bytesPerPixel == 2 ? _mm_cmpeq_epi16(s, keys) : _mm_cmpeq_epi32(s, keys);
+        int bits = _mm_movemask_epi8(equal);
+        __m128i* t = reinterpret_cast<__m128i*>(target + x * bytesPerPixel);
+        if (bits == 0xFFFF) continue;  // all transparent: the target stays as it is
+        if (bits == 0) {
+            _mm_storeu_si128(t, s);
+        } else {
+            _mm_storeu_si128(t, keyedBlend(s, _mm_loadu_si128(t), equal));
+        }
+    }
+    for (; x < width; ++x) {
+        uint32_t v = 0;
+        std::memcpy(&v, source + x * bytesPerPixel, bytesPerPixel);
+        if (v != key) std::memcpy(target + x * bytesPerPixel, &v, bytesPerPixel);
+    }
+}
+
+void copyRowKeyed24(uint8_t* target, const uint8_t* source, int width, uint32_t key) {
+    key &= 0xFFFFFF;
+    for (int x = 0; x < width; ++x, source += 3, target += 3) {
+        uint32_t v = source[0] | (source[1] << 8) | (source[2] << 16);
+        if (v != key) {
+            target[0] = source[0];
+            target[1] = source[1];
+            target[2] = source[2];
+        }
+    }
+}
+
+}  // namespace
+
+void fillPixels(PixelRect target, int bytesPerPixel, int width, int height, uint32_t pixel) {
+    if (width <= 0 || height <= 0) return;
+    if (bytesPerPixel == 3) {
+        for (int y = 0; y < height; ++y) fillRow24(target.pixels + y * target.pitch, width, pixel);
+        return;
+    }
+    if (bytesPerPixel != 2 && bytesPerPixel != 4) {
+        for (int y = 0; y < height; ++y)
+            std::memset(target.pixels + y * target.pitch, static_cast<int>(pixel & 0xFF), static_cast<size_t>(width));
+        return;
+    }
+    __m128i pattern = pixelPattern(bytesPerPixel, pixel);
+    int bytes = width * bytesPerPixel;
+    if (target.pitch == bytes) {  // one contiguous block
+        fillRow(target.pixels, bytes * height, bytesPerPixel, pixel, pattern);
+        return;
+    }
+    for (int y = 0; y < height; ++y) fillRow(target.pixels + y * target.pitch, bytes, bytesPerPixel, pixel, pattern);
+}
+
+void copyPixels(PixelRect target, ConstPixelRect source, int bytesPerPixel, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    size_t bytes = static_cast<size_t>(width) * bytesPerPixel;
+    if (target.pitch == source.pitch && static_cast<size_t>(target.pitch) == bytes) {
+        std::memmove(target.pixels, source.pixels, bytes * height);
+        return;
+    }
+    // Rows are copied bottom-up when the target lies below the source, so that no row is overwritten
+    // before it is read; within a row memmove handles the overlap.
+    if (target.pixels > source.pixels) {
+        for (int y = height - 1; y >= 0; --y)
+            std::memmove(target.pixels + y * target.pitch, source.pixels + y * source.pitch, bytes);
+    } else {
+        for (int y = 0; y < height; ++y)
+            std::memmove(target.pixels + y * target.pitch, source.pixels + y * source.pitch, bytes);
+    }
+}
+
+void copyPixelsKeyed(PixelRect target, ConstPixelRect source, int bytesPerPixel, int width, int height,
+                     uint32_t key) {
+    if (width <= 0 || height <= 0) return;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* t = target.pixels + y * target.pitch;
+        const uint8_t* s = source.pixels + y * source.pitch;
+        switch (bytesPerPixel) {
+            case 4: copyRowKeyed<4>(t, s, width, key); break;
+            case 2: copyRowKeyed<2>(t, s, width, key & 0xFFFF); break;
+            case 3: copyRowKeyed24(t, s, width, key); break;
+            default:
+                for (int x = 0; x < width; ++x)
+                    if (s[x] != (key & 0xFF)) t[x] = s[x];
+                break;
+        }
+    }
+}

@@ -1,0 +1,153 @@
+#include "graphics/canvas.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics/blitters.h"
+
+namespace {
+
+constexpr int64_t largestCanvasBytes = int64_t(1) << 29;
+
+bool sameLayout(const PixelFormat& a, const PixelFormat& b) {
+    return a.depth == b.depth && a.alphaMask == b.alphaMask && a.redMask == b.redMask &&
+           a.greenMask == b.greenMask && a.blueMask == b.blueMask;
+}
+
+}  // namespace
+
+Canvas* Canvas::create(int width, int height, const PixelFormat& format, int flags) {
+    if (width <= 0 || height <= 0) return nullptr;
+    // Rows start on 16-byte boundaries so that fills and copies can use aligned vector stores.
+    int64_t pitch = (int64_t(width) * format.bytesPerPixel + 15) & ~int64_t(15);
+    int64_t bytes = pitch * height;
+    if (bytes > largestCanvasBytes) return nullptr;
+    auto* pixels = static_cast<uint8_t*>(std::aligned_alloc(16, static_cast<size_t>(bytes)));
+    if (!pixels) return nullptr;
+    return new Canvas(width, height, format, flags, pixels, static_cast<int>(pitch));
+}
+
+Canvas::Canvas(int width, int height, const PixelFormat& format, int flags, uint8_t* pixels, int pitch)
+    : flags_(flags),
+      format_(format),
+      pixels_(pixels),
+      pitch_(pitch),
+      maskWordsPerRow_((width + 31) / 32),
+      bounds_{0, 0, width, height},
+      viewport_{0, 0, width, height} {
+    maskPixel_ = format_.toPixel(0x00000000);
+    setColor(0xFFFFFFFF);
+    setClsColor(0xFF000000);
+    std::memset(pixels_, 0, static_cast<size_t>(pitch_) * height);
+}
+
+Canvas::~Canvas() { std::free(pixels_); }
+
+bool Canvas::lock() {
+    if (lockCount_++ == 0) {
+        lockedPixels_ = pixels_;
+        modCountAtLock_ = modCount_;
+    }
+    return true;
+}
+
+void Canvas::unlock() {
+    if (lockCount_ == 1 && modCount_ != modCountAtLock_ && !collisionMask_.empty()) updateMask(bounds_);
+    if (lockCount_ > 0) --lockCount_;
+}
+
+void Canvas::markModified(const Rect& rect) {
+    ++modCount_;
+    if (!collisionMask_.empty()) updateMask(rect);
+}
+
+bool Canvas::setViewport(int x, int y, int width, int height) {
+    Rect wanted = Rect::sized(x, y, width, height);
+    if (wanted.empty() || !wanted.overlaps(bounds_)) {
+        viewport_ = Rect{};
+        return false;
+    }
+    viewport_ = wanted.intersect(bounds_);
+    return true;
+}
+
+void Canvas::setColor(uint32_t argb) {
+    colorArgb_ = argb | 0xFF000000;
+    colorPixel_ = format_.toPixel(colorArgb_);
+}
+
+void Canvas::fill(const Rect& rect, uint32_t pixel) {
+    Rect r = rect.intersect(bounds_);
+    if (r.empty()) return;
+    fillPixels({pixels_ + r.top * pitch_ + r.left * format_.bytesPerPixel, pitch_}, format_.bytesPerPixel,
+               r.width(), r.height(), pixel);
+}
+
+void Canvas::blit(int x, int y, const Canvas& source, int sourceX, int sourceY, int width, int height,
+                  bool solid) {
+    Rect d = Rect::sized(x + originX_ - source.handleX_, y + originY_ - source.handleY_, width, height);
+    Rect s = Rect::sized(sourceX, sourceY, width, height);
+    if (!clipWithPartner(d, viewport_, s)) return;
+    if (!clipWithPartner(s, source.bounds_, d)) return;
+    int bpp = format_.bytesPerPixel;
+    const uint8_t* from = source.pixels_ + s.top * source.pitch_ + s.left * source.format_.bytesPerPixel;
+    uint8_t* to = pixels_ + d.top * pitch_ + d.left * bpp;
+    if (!sameLayout(format_, source.format_)) {
+        // Canvases of one display share its format; anything else converts pixel by pixel.
+        for (int row = 0; row < d.height(); ++row)
+            for (int col = 0; col < d.width(); ++col) {
+                const uint8_t* p = from + row * source.pitch_ + col * source.format_.bytesPerPixel;
+                if (!solid && source.format_.readRaw(p) == source.maskPixel_) continue;
+                format_.store(to + row * pitch_ + col * bpp, source.format_.load(p));
+            }
+    } else if (solid) {
+        copyPixels({to, pitch_}, {from, source.pitch_}, bpp, d.width(), d.height());
+    } else if (&source == this && d.overlaps(s)) {
+        // A keyed copy within one canvas reads the whole source area before writing.
+        int rowBytes = d.width() * bpp;
+        std::vector<uint8_t> copy(static_cast<size_t>(rowBytes) * d.height());
+        copyPixels({copy.data(), rowBytes}, {from, pitch_}, bpp, d.width(), d.height());
+        copyPixelsKeyed({to, pitch_}, {copy.data(), rowBytes}, bpp, d.width(), d.height(), source.maskPixel_);
+    } else {
+        copyPixelsKeyed({to, pitch_}, {from, source.pitch_}, bpp, d.width(), d.height(), source.maskPixel_);
+    }
+    markModified(d);
+}
+
+const uint32_t* Canvas::collisionMask() {
+    if (collisionMask_.empty()) {
+        collisionMask_.assign(static_cast<size_t>(maskWordsPerRow_) * height(), 0);
+        updateMask(bounds_);
+    }
+    return collisionMask_.data();
+}
+
+void Canvas::updateMask(const Rect& rect) {
+    Rect r = rect.intersect(bounds_);
+    if (r.empty() || collisionMask_.empty()) return;
+    uint32_t key = format_.toArgb(maskPixel_) & 0x00FFFFFF;
+    int firstWord = r.left / 32;
+    int endWord = (r.right + 31) / 32;
+    int bpp = format_.bytesPerPixel;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint8_t* row = pixels_ + y * pitch_;
+        uint32_t* words = collisionMask_.data() + y * maskWordsPerRow_;
+        for (int w = firstWord; w < endWord; ++w) {
+            int x0 = w * 32;
+            int count = std::min(32, width() - x0);  // columns past the width stay 0
+            uint32_t bits = 0;
+            for (int i = 0; i < count; ++i)
+                bits |= uint32_t((format_.load(row + (x0 + i) * bpp) & 0x00FFFFFF) != key) << (31 - i);
+            words[w] = bits;
+        }
+    }
+}
+
+void Canvas::swapPixels(Canvas& other) {
+    std::swap(pixels_, other.pixels_);
+    std::swap(pitch_, other.pitch_);
+    if (lockCount_) lockedPixels_ = pixels_;
+    if (other.lockCount_) other.lockedPixels_ = other.pixels_;
+    updateMask(bounds_);
+    other.updateMask(other.bounds_);
+}

@@ -1,0 +1,109 @@
+// A canvas: every drawing target (display buffers, image frames, font atlases, the console line). It owns
+// its pixels in one of the pixel formats and adds nested locking, a drawing origin, a clipping viewport,
+// an image handle, the drawing, clear and mask colours, the current font, a modification counter and a
+// lazily built one-bit collision mask.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "graphics/pixel_format.h"
+#include "graphics/rect.h"
+
+struct Font;
+
+class Canvas {
+public:
+    // Null when the size is not positive or the pixels cannot be allocated.
+    static Canvas* create(int width, int height, const PixelFormat& format, int flags = 0);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    int width() const { return bounds_.right; }
+    int height() const { return bounds_.bottom; }
+    const Rect& bounds() const { return bounds_; }
+    const PixelFormat& format() const { return format_; }
+    int flags() const { return flags_; }
+
+    // Nested locking: only the outermost pair counts; unlocking after changes refreshes a collision mask.
+    bool lock();
+    void unlock();
+    int lockCount() const { return lockCount_; }
+    uint8_t* pixelAddress(int x, int y) const { return lockedPixels_ + y * pitch_ + x * format_.bytesPerPixel; }
+    int pitch() const { return pitch_; }
+    // The pixels outside any lock, for the display's presentation and the blitters.
+    uint8_t* pixels() const { return pixels_; }
+
+    void markModified(const Rect& rect);
+    int modCount() const { return modCount_; }
+    void setModCount(int count) { modCount_ = count; }
+
+    // Surface coordinates, no origin, no clipping; the canvas must be locked.
+    void setPixelFast(int x, int y, uint32_t argb) {
+        format_.store(pixelAddress(x, y), argb);
+        ++modCount_;
+    }
+    uint32_t getPixelFast(int x, int y) const { return format_.load(pixelAddress(x, y)); }
+
+    void setOrigin(int x, int y) { originX_ = x; originY_ = y; }
+    int originX() const { return originX_; }
+    int originY() const { return originY_; }
+    void setHandle(int x, int y) { handleX_ = x; handleY_ = y; }
+    int handleX() const { return handleX_; }
+    int handleY() const { return handleY_; }
+    // The viewport becomes the part of the rectangle inside the canvas; false (and an empty viewport) when
+    // none of it is.
+    bool setViewport(int x, int y, int width, int height);
+    const Rect& viewport() const { return viewport_; }
+
+    void setColor(uint32_t argb);
+    uint32_t color() const { return format_.toArgb(colorPixel_); }
+    uint32_t colorArgb() const { return colorArgb_; }
+    uint32_t colorPixel() const { return colorPixel_; }
+    void setClsColor(uint32_t argb) { clsPixel_ = format_.toPixel(argb | 0xFF000000); }
+    uint32_t clsPixel() const { return clsPixel_; }
+    void setMaskColor(uint32_t argb) { maskPixel_ = format_.toPixel(argb); }
+    uint32_t maskColor() const { return format_.toArgb(maskPixel_); }
+    uint32_t maskPixel() const { return maskPixel_; }
+    void setFont(Font* font) { font_ = font; }
+    Font* font() const { return font_; }
+
+    // Fills a rectangle (surface coordinates, clipped to the bounds) with a pixel value and counts it.
+    void fill(const Rect& rect, uint32_t pixel);
+    // Copies a width x height area of source at (sourceX, sourceY) to (x, y) in drawing coordinates: the
+    // origin is added, the source's handle subtracted, the viewport and the source's bounds clip. Keyed
+    // (solid false) copies leave the target unchanged where the source equals its mask pixel.
+    void blit(int x, int y, const Canvas& source, int sourceX, int sourceY, int width, int height, bool solid);
+
+    // The one-bit collision mask: row y starts at word y * maskWordsPerRow(), pixel x is bit 31 - x % 32
+    // of word x / 32, set where the pixel's RGB differs from the mask colour's. Built on first use.
+    const uint32_t* collisionMask();
+    int maskWordsPerRow() const { return maskWordsPerRow_; }
+    void updateMask(const Rect& rect);
+
+    // Full-screen flipping exchanges the pixels of the front and back canvases.
+    void swapPixels(Canvas& other);
+
+private:
+    Canvas(int width, int height, const PixelFormat& format, int flags, uint8_t* pixels, int pitch);
+
+    int flags_;
+    PixelFormat format_;
+    uint8_t* pixels_;
+    int pitch_;
+    int modCount_ = 0;
+    int lockCount_ = 0;
+    int modCountAtLock_ = 0;
+    uint8_t* lockedPixels_ = nullptr;
+    int maskWordsPerRow_;
+    std::vector<uint32_t> collisionMask_;
+    Rect bounds_;
+    Font* font_ = nullptr;
+    Rect viewport_;
+    int originX_ = 0, originY_ = 0;
+    int handleX_ = 0, handleY_ = 0;
+    uint32_t maskPixel_;
+    uint32_t colorPixel_;
+    uint32_t colorArgb_;
+    uint32_t clsPixel_;
+};
