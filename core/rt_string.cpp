@@ -1,21 +1,81 @@
 #include "core/rt_string.h"
 
-#include <cstdio>
+#include <memory>
+#include <new>
+#include <utility>
 
-RtString* newString(std::string_view text) { return new RtString{nullptr, nullptr, std::string(text)}; }
+#include "core/tracked_alloc.h"
 
-void releaseString(RtString* string) { delete string; }
+namespace {
+
+// Nodes come from the tracked allocator in blocks and are never returned to it while the program runs:
+// taking and giving back a node is a pair of list operations.
+constexpr int nodesPerBlock = 512;
+
+RtStringLinks freeNodes{&freeNodes, &freeNodes};
+RtStringLinks usedNodes{&usedNodes, &usedNodes};
+int activeStrings = 0;
+
+inline void unlink(RtStringLinks* node) {
+    node->prev->next = node->next;
+    node->next->prev = node->prev;
+}
+
+inline void append(RtStringLinks& list, RtStringLinks* node) {
+    node->next = &list;
+    node->prev = list.prev;
+    list.prev->next = node;
+    list.prev = node;
+}
+
+void addBlock() {
+    auto* nodes = static_cast<RtString*>(trackedAlloc(sizeof(RtString) * nodesPerBlock));
+    for (int i = 0; i < nodesPerBlock; ++i) append(freeNodes, &nodes[i]);
+}
+
+// A node moved from the free list to the used list; its text is not constructed yet.
+RtString* takeNode() {
+    if (freeNodes.next == &freeNodes) addBlock();
+    RtStringLinks* node = freeNodes.next;
+    unlink(node);
+    append(usedNodes, node);
+    ++activeStrings;
+    return static_cast<RtString*>(node);
+}
+
+}  // namespace
+
+RtString* newString(std::string_view text) {
+    RtString* string = takeNode();
+    new (&string->text) std::string(text);
+    return string;
+}
+
+RtString* adoptString(std::string&& text) {
+    RtString* string = takeNode();
+    new (&string->text) std::string(std::move(text));
+    return string;
+}
+
+void releaseString(RtString* string) {
+    if (!string) return;
+    --activeStrings;
+    std::destroy_at(&string->text);
+    unlink(string);
+    append(freeNodes, string);
+}
 
 std::string takeString(RtString* string) {
-    std::string text(stringText(string));
+    if (!string) return {};
+    std::string text = std::move(string->text);
     releaseString(string);
     return text;
 }
 
-std::string formatInt(int value) { return std::to_string(value); }
+int activeStringCount() { return activeStrings; }
 
-std::string formatFloat(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
+void clearStringPool() {
+    while (usedNodes.next != &usedNodes) releaseString(static_cast<RtString*>(usedNodes.next));
+    freeNodes.next = freeNodes.prev = &freeNodes;
+    activeStrings = 0;
 }

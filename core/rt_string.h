@@ -5,14 +5,23 @@
 #include <string>
 #include <string_view>
 
-struct RtString {
-    RtString* next;  // links in the pool's free or used list
-    RtString* prev;
-    std::string text;
+#include "core/number_text.h"
+
+// Links in the pool's free or used list; the lists' sentinels are bare links.
+struct RtStringLinks {
+    RtStringLinks* next;
+    RtStringLinks* prev;
+};
+
+struct RtString : RtStringLinks {
+    std::string text;  // live only while the node is on the used list
 };
 
 // A new string holding text: how every command builds its string result.
 RtString* newString(std::string_view text);
+
+// A new string that takes over the bytes of text without copying them.
+RtString* adoptString(std::string&& text);
 
 // Destroys a string and returns its node to the pool; null is ignored.
 void releaseString(RtString* string);
@@ -22,9 +31,12 @@ inline std::string_view stringText(const RtString* string) {
     return string ? std::string_view(string->text) : std::string_view();
 }
 
-// Copies the text of a string argument and releases it: the usual way a command consumes a parameter.
+// The text of a string argument, which is released: the usual way a command consumes a parameter.
 std::string takeString(RtString* string);
 
-// Number formatting shared by the runtime.
-std::string formatInt(int value);
-std::string formatFloat(float value);
+// The number of live strings.
+int activeStringCount();
+
+// Releases every live string and empties both lists; the nodes' blocks are the tracked allocator's to free
+// (module creation and destruction).
+void clearStringPool();

@@ -1,0 +1,188 @@
+#include "core/number_text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// An unsigned integer in base 10^9 limbs, least significant first. A float is m × 2^q with m below 2^24
+// and q from -149 to 104, and its exact decimal digits are those of m × 5^-q (under 10^113) or m × 2^q
+// (under 10^39): this holds either without rounding.
+class DecimalInteger {
+public:
+    explicit DecimalInteger(uint32_t value) {
+        limbs_[0] = value % base;
+        limbs_[1] = value / base;
+        count_ = limbs_[1] ? 2 : 1;
+    }
+
+    void multiply(uint32_t factor) {
+        uint64_t carry = 0;
+        for (int i = 0; i < count_; ++i) {
+            uint64_t product = static_cast<uint64_t>(limbs_[i]) * factor + carry;
+            limbs_[i] = static_cast<uint32_t>(product % base);
+            carry = product / base;
+        }
+        while (carry) {
+            limbs_[count_++] = static_cast<uint32_t>(carry % base);
+            carry /= base;
+        }
+    }
+
+    void multiplyByPowerOf(uint32_t radix, int exponent) {
+        // The largest powers of 2 and 5 that fit in 32 bits: 2^31 and 5^13.
+        const int step = radix == 2 ? 31 : 13;
+        uint32_t stepFactor = 1;
+        for (int i = 0; i < step; ++i) stepFactor *= radix;
+        for (; exponent >= step; exponent -= step) multiply(stepFactor);
+        uint32_t rest = 1;
+        for (int i = 0; i < exponent; ++i) rest *= radix;
+        multiply(rest);
+    }
+
+    std::string digits() const {
+        std::string text = std::to_string(limbs_[count_ - 1]);
+        char limb[10];
+        for (int i = count_ - 2; i >= 0; --i) {
+            std::snprintf(limb, sizeof limb, "%09u", static_cast<unsigned>(limbs_[i]));
+            text += limb;
+        }
+        return text;
+    }
+
+private:
+    static constexpr uint32_t base = 1000000000;
+    uint32_t limbs_[14];
+    int count_;
+};
+
+// The first six significant digits of a finite, non-zero |value| rounded half away from zero, and the
+// decimal exponent e with |value| = 0.digits × 10^e.
+void sixDigits(uint32_t bits, char digits[6], int& exponent) {
+    uint32_t biased = (bits >> 23) & 0xFF;
+    uint32_t mantissa = bits & 0x7FFFFF;
+    int power = biased == 0 ? -149 : static_cast<int>(biased) - 150;
+    if (biased != 0) mantissa |= 0x800000;
+    DecimalInteger exact(mantissa);
+    if (power >= 0) exact.multiplyByPowerOf(2, power);
+    else exact.multiplyByPowerOf(5, -power);
+    std::string all = exact.digits();
+    exponent = static_cast<int>(all.size()) + (power < 0 ? power : 0);
+    all.resize(7, '0');
+    std::memcpy(digits, all.data(), 6);
+    if (all[6] < '5') return;
+    int i = 5;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+        ++digits[i];
+    } else {
+        digits[0] = '1';  // 999999.5 becomes 100000 with one more digit before the point
+        ++exponent;
+    }
+}
+
+std::string exponentLayout(const char digits[6], int exponent) {
+    std::string text(1, digits[0]);
+    text += '.';
+    int fraction = 5;
+    while (fraction > 0 && digits[fraction] == '0') --fraction;
+    text.append(digits + 1, fraction);
+    int shown = exponent - 1;
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "e%c%03d", shown < 0 ? '-' : '+', shown < 0 ? -shown : shown);
+    return text + tail;
+}
+
+std::string pointLayout(const char digits[6], int exponent) {
+    std::string text;
+    if (exponent <= 0) {
+        text = "0.";
+        text.append(-exponent, '0');
+        text.append(digits, 6);
+    } else if (exponent <= 5) {
+        text.assign(digits, exponent);
+        text += '.';
+        text.append(digits + exponent, 6 - exponent);
+    } else {
+        text.assign(digits, 6);
+        text.append(exponent - 6, '0');
+        text += ".0";
+    }
+    size_t point = text.find('.');
+    size_t end = text.size();
+    while (end - point > 2 && text[end - 1] == '0') --end;
+    text.resize(end);
+    return text;
+}
+
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string formatInt(int value) {
+    char text[12];
+    char* end = text + sizeof text;
+    char* start = end;
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        *--start = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--start = '-';
+    return std::string(start, end);
+}
+
+std::string formatFloat(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    bool negative = bits >> 31;
+    uint32_t magnitude = bits & 0x7FFFFFFF;
+    if (magnitude > 0x7F800000) return "NaN";
+    if (magnitude == 0x7F800000) return negative ? "-Infinity" : "Infinity";
+    if (magnitude == 0) return "0.0";  // either sign: -0 is not below 0
+    char digits[6];
+    int exponent;
+    sixDigits(magnitude, digits, exponent);
+    std::string text = exponent < -2 || exponent > 8 ? exponentLayout(digits, exponent)
+                                                     : pointLayout(digits, exponent);
+    return negative ? "-" + text : text;
+}
+
+int textToInt(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    uint32_t value = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) value = value * 10 + static_cast<uint32_t>(text[i] - '0');
+    return static_cast<int>(negative ? 0u - value : value);
+}
+
+float textToFloat(std::string_view text) {
+    // Only the plain decimal form is a number here (no hexadecimal, no inf or nan words): the prefix of that
+    // form is cut out first and then handed to the C library.
+    size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
+    }
+    if (digits == 0) return 0.0f;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j])) ++j;
+            i = j;
+        }
+    }
+    std::string number(text.substr(start, i - start));
+    return std::strtof(number.c_str(), nullptr);
+}
