@@ -24,7 +24,14 @@ Canvas* Canvas::create(int width, int height, const PixelFormat& format, int fla
     if (bytes > largestCanvasBytes) return nullptr;
     auto* pixels = static_cast<uint8_t*>(std::aligned_alloc(16, static_cast<size_t>(bytes)));
     if (!pixels) return nullptr;
+    std::memset(pixels, 0, static_cast<size_t>(bytes));
     return new Canvas(width, height, format, flags, pixels, static_cast<int>(pitch));
+}
+
+Canvas* Canvas::createSharing(const Canvas& owner) {
+    auto* canvas = new Canvas(owner.width(), owner.height(), owner.format_, owner.flags_, owner.pixels_, owner.pitch_);
+    canvas->ownsPixels_ = false;
+    return canvas;
 }
 
 Canvas::Canvas(int width, int height, const PixelFormat& format, int flags, uint8_t* pixels, int pitch)
@@ -38,10 +45,11 @@ Canvas::Canvas(int width, int height, const PixelFormat& format, int flags, uint
     maskPixel_ = format_.toPixel(0x00000000);
     setColor(0xFFFFFFFF);
     setClsColor(0xFF000000);
-    std::memset(pixels_, 0, static_cast<size_t>(pitch_) * height);
 }
 
-Canvas::~Canvas() { std::free(pixels_); }
+Canvas::~Canvas() {
+    if (ownsPixels_) std::free(pixels_);
+}
 
 bool Canvas::lock() {
     if (lockCount_++ == 0) {

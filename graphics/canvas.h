@@ -15,6 +15,9 @@ class Canvas {
 public:
     // Null when the size is not positive or the pixels cannot be allocated.
     static Canvas* create(int width, int height, const PixelFormat& format, int flags = 0);
+    // A second canvas over the pixels of owner (a windowed display's back buffer), with state of its own;
+    // owner must outlive it.
+    static Canvas* createSharing(const Canvas& owner);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -90,6 +93,7 @@ private:
     int flags_;
     PixelFormat format_;
     uint8_t* pixels_;
+    bool ownsPixels_ = true;
     int pitch_;
     int modCount_ = 0;
     int lockCount_ = 0;

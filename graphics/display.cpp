@@ -1,0 +1,96 @@
+#include "graphics/display.h"
+
+#include <algorithm>
+
+#include "graphics/canvas.h"
+#include "graphics/font.h"
+#include "graphics/primitives.h"
+
+GraphicsDisplay::GraphicsDisplay(const PixelFormat& format, bool flipping) : format_(format), flipping_(flipping) {
+    for (auto& ramp : gamma_)
+        for (int i = 0; i < 256; ++i) ramp[i] = static_cast<uint16_t>(i * 257);
+}
+
+GraphicsDisplay* GraphicsDisplay::create(int width, int height, const PixelFormat& format, bool flipping) {
+    auto* display = new GraphicsDisplay(format, flipping);
+    display->front_ = Canvas::create(width, height, format);
+    if (display->front_) {
+        display->back_ = flipping ? Canvas::create(width, height, format)
+                                  : Canvas::createSharing(*display->front_);
+    }
+    if (display->back_) display->defaultFont_ = display->loadFont("courier", 12, 0);
+    if (!display->defaultFont_) {
+        delete display;
+        return nullptr;
+    }
+    display->front_->setFont(display->defaultFont_);
+    display->back_->setFont(display->defaultFont_);
+    return display;
+}
+
+GraphicsDisplay::~GraphicsDisplay() {
+    for (Font* font : fonts_) delete font;  // their canvases go with the canvas set
+    for (Canvas* canvas : canvases_) delete canvas;
+    delete back_;
+    delete front_;
+}
+
+int GraphicsDisplay::width() const { return front_->width(); }
+int GraphicsDisplay::height() const { return front_->height(); }
+
+Canvas* GraphicsDisplay::createCanvas(int width, int height, int flags) {
+    Canvas* canvas = Canvas::create(width, height, format_, flags);
+    if (!canvas) return nullptr;
+    canvas->setFont(defaultFont_);
+    canvases_.insert(canvas);
+    canvas->setClsColor(0);
+    clearViewport(*canvas);
+    return canvas;
+}
+
+Canvas* GraphicsDisplay::adoptCanvas(Canvas* canvas) {
+    if (canvas) {
+        canvas->setFont(defaultFont_);
+        canvases_.insert(canvas);
+    }
+    return canvas;
+}
+
+void GraphicsDisplay::freeCanvas(Canvas* canvas) {
+    if (canvases_.erase(canvas)) delete canvas;
+}
+
+Canvas* GraphicsDisplay::verifyCanvas(Canvas* canvas) const {
+    if (canvas && (canvas == front_ || canvas == back_ || canvases_.count(canvas))) return canvas;
+    return nullptr;
+}
+
+Font* GraphicsDisplay::loadFont(const std::string& name, int height, int style) {
+    Font* font = rasteriseFont(*this, name, height, style);
+    if (font) fonts_.insert(font);
+    return font;
+}
+
+Font* GraphicsDisplay::verifyFont(Font* font) const { return font && fonts_.count(font) ? font : nullptr; }
+
+void GraphicsDisplay::freeFont(Font* font) {
+    if (!fonts_.erase(font)) return;
+    freeCanvas(font->scratch);
+    freeCanvas(font->atlas);
+    delete font;
+}
+
+void GraphicsDisplay::flipBuffers() {
+    if (flipping_) front_->swapPixels(*back_);
+}
+
+void GraphicsDisplay::setGamma(int sourceRed, int sourceGreen, int sourceBlue, float red, float green, float blue) {
+    auto entry = [](float value) { return static_cast<uint16_t>(std::clamp(value, 0.0f, 255.0f) * 257.0f); };
+    gamma_[0][sourceRed & 255] = entry(red);
+    gamma_[1][sourceGreen & 255] = entry(green);
+    gamma_[2][sourceBlue & 255] = entry(blue);
+}
+
+float GraphicsDisplay::gammaEntry(int channel, int index) const {
+    return static_cast<float>(gamma_[channel][index & 255]) / 257.0f;
+}

@@ -1,0 +1,61 @@
+// The open display: the front and back buffers in the display's pixel format, the live canvases and fonts
+// made for it, its default font and its gamma ramps.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "graphics/pixel_format.h"
+
+class Canvas;
+struct Font;
+
+class GraphicsDisplay {
+public:
+    // Windowed displays draw front and back buffer into the same pixels; full-screen ones flip between two.
+    // Null when the buffers or the default font cannot be made.
+    static GraphicsDisplay* create(int width, int height, const PixelFormat& format, bool flipping);
+    ~GraphicsDisplay();
+    GraphicsDisplay(const GraphicsDisplay&) = delete;
+    GraphicsDisplay& operator=(const GraphicsDisplay&) = delete;
+
+    Canvas* frontCanvas() const { return front_; }
+    Canvas* backCanvas() const { return back_; }
+    Font* defaultFont() const { return defaultFont_; }
+    int width() const;
+    int height() const;
+    const PixelFormat& format() const { return format_; }
+    bool flipping() const { return flipping_; }
+
+    // A new canvas in the display's format, cleared to black; null when it cannot be made.
+    Canvas* createCanvas(int width, int height, int flags = 0);
+    // Takes ownership of a canvas made elsewhere in the display's format (a loaded picture).
+    Canvas* adoptCanvas(Canvas* canvas);
+    void freeCanvas(Canvas* canvas);
+    // The canvas if it is one of the display's (a buffer or a live canvas), else null.
+    Canvas* verifyCanvas(Canvas* canvas) const;
+
+    Font* loadFont(const std::string& name, int height, int style);
+    Font* verifyFont(Font* font) const;
+    void freeFont(Font* font);
+
+    // Full-screen flipping: the back buffer's pixels become the front's and the other way round.
+    void flipBuffers();
+
+    // Gamma ramps: 256 entries of 16 bits per channel, the identity until changed.
+    void setGamma(int sourceRed, int sourceGreen, int sourceBlue, float red, float green, float blue);
+    uint16_t* gammaRamp(int channel) { return gamma_[channel]; }
+    float gammaEntry(int channel, int index) const;
+
+private:
+    GraphicsDisplay(const PixelFormat& format, bool flipping);
+
+    PixelFormat format_;
+    bool flipping_;
+    Canvas* front_ = nullptr;
+    Canvas* back_ = nullptr;
+    Font* defaultFont_ = nullptr;
+    std::unordered_set<Canvas*> canvases_;
+    std::unordered_set<Font*> fonts_;
+    uint16_t gamma_[3][256];
+};
