@@ -1,0 +1,27 @@
+// The output device: SDL2 audio in float stereo, with a small buffer so that a sound is heard soon after
+// it is started. Its callback runs the mixer on SDL's audio thread.
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <memory>
+
+#include "audio/engine/mixer.h"
+
+namespace sound {
+
+class AudioOutput {
+public:
+    static constexpr int bufferFrames = 256;  // 5.8 ms at 44.1 kHz
+
+    // Null when the audio system or the device cannot be opened.
+    static std::unique_ptr<AudioOutput> open(Mixer& mixer);
+    ~AudioOutput();
+
+private:
+    explicit AudioOutput(SDL_AudioDeviceID device) : device_(device) {}
+    static void SDLCALL fill(void* user, Uint8* stream, int length);
+
+    SDL_AudioDeviceID device_;
+};
+
+}  // namespace sound

@@ -1,0 +1,93 @@
+// Standard MIDI files played once through a General MIDI sound font with FluidSynth. The player is
+// driven by the synthesizer's own sample clock, so rendering is all it needs: no thread of its own.
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "audio/engine/module_renderer.h"
+
+namespace sound {
+
+namespace {
+
+// The sound fonts installed by the set-up, the system's choice first.
+const char* const soundFontPaths[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf3/default-GM.sf3",
+};
+
+const char* findSoundFont() {
+    struct stat info;
+    for (const char* path : soundFontPaths)
+        if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) return path;
+    return nullptr;
+}
+
+bool isMidiFile(const FileBytes& bytes) {
+    return bytes.size() >= 14 && std::memcmp(bytes.data(), "MThd", 4) == 0;
+}
+
+class MidiModule final : public ModuleRenderer {
+public:
+    ~MidiModule() override {
+        if (player_) delete_fluid_player(player_);
+        if (synth_) delete_fluid_synth(synth_);
+        if (settings_) delete_fluid_settings(settings_);
+    }
+
+    bool open(const FileBytes& bytes, int rate) {
+        const char* soundFont = findSoundFont();
+        if (!soundFont) return false;
+        settings_ = new_fluid_settings();
+        if (!settings_) return false;
+        fluid_settings_setnum(settings_, "synth.sample-rate", rate);
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);  // only the instruments used
+        fluid_settings_setint(settings_, "synth.threadsafe-api", 0);         // one thread at a time uses it
+        fluid_settings_setstr(settings_, "player.timing-source", "sample");
+        synth_ = new_fluid_synth(settings_);
+        if (!synth_ || fluid_synth_sfload(synth_, soundFont, 1) == FLUID_FAILED) return false;
+        player_ = new_fluid_player(synth_);
+        if (!player_ || fluid_player_add_mem(player_, bytes.data(), bytes.size()) != FLUID_OK) return false;
+        return fluid_player_get_total_ticks(player_) >= 0;
+    }
+
+    int render(float* out, int frames, int rate) override {
+        if (fluid_player_get_status(player_) == FLUID_PLAYER_READY) fluid_player_play(player_);
+        if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return 0;
+        fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
+        return frames;
+    }
+
+    void rewind() override {
+        fluid_player_stop(player_);
+        fluid_synth_system_reset(synth_);
+        fluid_player_seek(player_, 0);
+        fluid_player_play(player_);
+    }
+
+private:
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    fluid_player_t* player_ = nullptr;
+};
+
+void silenceFluidSynthLog() {
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, nullptr, nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<ModuleRenderer> openMidiModule(std::shared_ptr<const FileBytes> bytes, int rate) {
+    if (!bytes || !isMidiFile(*bytes)) return nullptr;
+    static std::once_flag quiet;
+    std::call_once(quiet, silenceFluidSynthLog);
+    auto module = std::make_unique<MidiModule>();
+    if (!module->open(*bytes, rate)) return nullptr;
+    return module;
+}
+
+}  // namespace sound
