@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/objects.h"
 #include "core/rt_string.h"
 #include "core/tracked_alloc.h"
 #include "startup/fpu_state.h"
@@ -59,7 +60,7 @@ std::optional<std::string> runtimeErrorOf(Body body) {
 inline std::string take(RtString* string) { return takeString(string); }
 
 // Each case runs on freshly created core modules with the x87 set as for a program; afterwards no string
-// may be left alive beyond those the case declared, and module destruction must leave no block behind.
+// or instance may be left alive, and module destruction must leave no block behind.
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,8 +71,15 @@ protected:
         stringsAtStart_ = activeStringCount();
     }
 
-    void TearDown() override {
+    // Checks that a case's own work gave back every string and instance it made.
+    void expectNothingLeaked() {
         EXPECT_EQ(activeStringCount(), stringsAtStart_) << "strings leaked";
+        EXPECT_EQ(activeObjectCount(), 0) << "objects not deleted";
+        EXPECT_EQ(unreleasedObjectCount(), 0) << "objects not released";
+    }
+
+    void TearDown() override {
+        expectNothingLeaked();
         string_destroy();
         math_destroy();
         basic_destroy();
