@@ -8,6 +8,7 @@
 #include "host/debug_host.h"
 #include "host/message_box.h"
 #include "io/file_system.h"
+#include "input/input_routing.h"
 
 namespace host {
 DebugHost* debugHost = nullptr;
@@ -69,6 +70,7 @@ HostRuntime::~HostRuntime() {
     closeFileSystem(fileSystem_);
     reapChildren();
     SDL_DestroyWindow(window_);
+    closeInput(input_);
     SDL_QuitSubSystem(hostSubsystems);
 }
 
@@ -121,6 +123,7 @@ void HostRuntime::dispatch(const SDL_Event& event) {
     }
 }
 
+    routeInputEvent(event);
 void HostRuntime::setTitle(const std::string& title, const std::string& closePrompt) {
     title_ = title;
     closePrompt_ = closePrompt;
@@ -184,6 +187,7 @@ void HostRuntime::resume() {
 void HostRuntime::requestSuspend() {
     if (host::displayMode == FullScreen) SDL_MinimizeWindow(window_);  // the focus loss then suspends
     else suspend();
+    releaseInputDevices();
 }
 
 void HostRuntime::requestResume() {
@@ -191,6 +195,7 @@ void HostRuntime::requestResume() {
         SDL_RestoreWindow(window_);
         SDL_RaiseWindow(window_);  // the focus gain then resumes
     } else {
+    reacquireInputDevices();
         resume();
     }
 }

@@ -9,6 +9,7 @@
 class DebugHost;
 class FileSystem;
 
+class InputDriver;
 enum class HostRequest { Suspend, Resume, End };
 
 enum DisplayModeKind { NoDisplay = 0, ScaledWindow = 1, Window = 2, FullScreen = 3 };
@@ -44,6 +45,23 @@ public:
     void statement(int position, const char* file);
     void enterScope(void* frame, const char* function, const char* file);
     void leaveScope();
+    // The keyboard, mouse and joysticks: null when already open. Closing does nothing unless the argument is
+    // the open driver.
+    InputDriver* openInput();
+    void closeInput(InputDriver* input);
+    InputDriver* input() const { return input_; }
+    // In FullScreen, read the keyboard exclusively and the mouse by relative motion.
+    bool directInputEnabled() const { return directInputEnabled_; }
+    void setDirectInputEnabled(bool enabled);
+    // Acquires keyboard and mouse; when that fails the flag is cleared and the window's events feed them.
+    void acquireDirectInput();
+    // The input parts of suspension and resumption, also run around display mode switches.
+    void releaseInputDevices();
+    void reacquireInputDevices();
+    // Moves the pointer to a display pixel (MoveMouse); nothing without a display, or while the mouse is read
+    // by relative motion.
+    void setCursorPosition(int x, int y);
+
 
     void suspend();
     void resume();
@@ -74,6 +92,8 @@ HostRuntime* currentHost();
 // Process-wide host state, read by the window handling and the drivers.
 namespace host {
 extern DebugHost* debugHost;  // cleared when the end request is processed
+    InputDriver* input_ = nullptr;
+    bool directInputEnabled_ = false;
 extern bool suspended;
 extern bool running;
 extern int displayMode;       // a DisplayModeKind

@@ -1,0 +1,48 @@
+// The input subsystem's devices: the keyboard, the mouse and one joystick per port. Ports are numbered in
+// the order devices arrive and stay stable while the program runs: an unplugged joystick keeps its port,
+// and a device of the same kind plugged in later takes it over.
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "input/joystick_device.h"
+#include "input/message_fed_device.h"
+
+class HostRuntime;
+
+class InputDriver {
+public:
+    // Joysticks are optional: without the joystick subsystem there are simply no ports.
+    explicit InputDriver(HostRuntime& host);
+    ~InputDriver();
+    InputDriver(const InputDriver&) = delete;
+    InputDriver& operator=(const InputDriver&) = delete;
+
+    InputDevice& keyboard() { return keyboard_; }
+    InputDevice& mouse() { return mouse_; }
+    int joystickCount() const { return static_cast<int>(joysticks_.size()); }
+    // Null when there is no such port.
+    JoystickDevice* joystick(int port);
+
+    // Exclusive keyboard and relative mouse, the full-screen way of reading them; all or nothing.
+    bool acquireKeyboardAndMouse();
+    void unacquireKeyboardAndMouse();
+    bool keyboardAndMouseAcquired() const { return acquired_; }
+    void resetAllDevices();
+
+    int keyToAscii(int code) const;
+
+    // Hot-plugging, from the device events.
+    void joystickAdded(int deviceIndex);
+    void joystickRemoved(SDL_JoystickID instanceId);
+
+private:
+    HostRuntime& host_;
+    MessageFedDevice keyboard_;
+    MessageFedDevice mouse_;
+    std::vector<std::unique_ptr<JoystickDevice>> joysticks_;
+    bool acquired_ = false;
+    bool joysticksStarted_ = false;
+};

@@ -1,0 +1,57 @@
+#include "input/pointer_mapping.h"
+
+#include <algorithm>
+
+#include "host/host_runtime.h"
+
+namespace {
+
+int openDisplayWidth = 0;
+int openDisplayHeight = 0;
+
+}  // namespace
+
+DisplayView viewForMode(int mode, int displayWidth, int displayHeight, int clientWidth, int clientHeight) {
+    DisplayView view{displayWidth, displayHeight, {0, 0, clientWidth, clientHeight}};
+    if (mode == FullScreen && displayWidth > 0 && displayHeight > 0) {
+        // The largest size of the display's shape that fits, rounded as a renderer rounds its viewport.
+        double scale = std::min(static_cast<double>(clientWidth) / displayWidth,
+                                static_cast<double>(clientHeight) / displayHeight);
+        view.area.w = static_cast<int>(displayWidth * scale + 0.5);
+        view.area.h = static_cast<int>(displayHeight * scale + 0.5);
+        view.area.x = (clientWidth - view.area.w) / 2;
+        view.area.y = (clientHeight - view.area.h) / 2;
+    }
+    return view;
+}
+
+SDL_Point windowToDisplay(const DisplayView& view, int x, int y) {
+    auto axis = [](int point, int origin, int extent, int pixels) {
+        if (extent <= 0 || pixels <= 0) return 0;
+        long long scaled = static_cast<long long>(point - origin) * pixels / extent;
+        return static_cast<int>(std::clamp<long long>(scaled, 0, pixels - 1));
+    };
+    return {axis(x, view.area.x, view.area.w, view.width), axis(y, view.area.y, view.area.h, view.height)};
+}
+
+SDL_Point displayToWindow(const DisplayView& view, int x, int y) {
+    auto axis = [](int pixel, int origin, int extent, int pixels) {
+        if (extent <= 0 || pixels <= 0) return origin;
+        return origin + static_cast<int>((2LL * pixel + 1) * extent / (2LL * pixels));
+    };
+    return {axis(x, view.area.x, view.area.w, view.width), axis(y, view.area.y, view.area.h, view.height)};
+}
+
+void setMouseDisplaySize(int width, int height) {
+    openDisplayWidth = width;
+    openDisplayHeight = height;
+}
+
+bool currentDisplayView(DisplayView& view) {
+    HostRuntime* host = currentHost();
+    if (!host || host::displayMode == NoDisplay || openDisplayWidth <= 0 || openDisplayHeight <= 0) return false;
+    int clientWidth = 0, clientHeight = 0;
+    SDL_GetWindowSize(host->window(), &clientWidth, &clientHeight);
+    view = viewForMode(host::displayMode, openDisplayWidth, openDisplayHeight, clientWidth, clientHeight);
+    return true;
+}

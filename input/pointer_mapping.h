@@ -1,0 +1,26 @@
+// Mouse positions between the window and the display: a display pixel is what the program sees, a window
+// point is what mouse events and pointer warps use. The display fills the client area in ScaledWindow,
+// is the client area in Window, and is scaled to the screen keeping its shape (centred, bars around it)
+// in FullScreen.
+#pragma once
+#include <SDL2/SDL.h>
+
+// Where a display of width × height pixels is shown: area is in window points.
+struct DisplayView {
+    int width = 0;
+    int height = 0;
+    SDL_Rect area{};
+};
+
+// The view of a display in a client area of the given size, for a display mode.
+DisplayView viewForMode(int mode, int displayWidth, int displayHeight, int clientWidth, int clientHeight);
+
+// A window point as a display pixel (truncating), clamped to the display.
+SDL_Point windowToDisplay(const DisplayView& view, int x, int y);
+// The window point at the middle of a display pixel, so that it maps back to the same pixel.
+SDL_Point displayToWindow(const DisplayView& view, int x, int y);
+
+// The display side tells the size of the open display (0 × 0 when none is open).
+void setMouseDisplaySize(int width, int height);
+// The view of the open display in the host window; false when no display is open.
+bool currentDisplayView(DisplayView& view);
