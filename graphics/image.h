@@ -1,0 +1,26 @@
+// Images: ordered lists of frame canvases of the open display, drawn as sprites and tiles, tested for
+// pixel-exact collisions and transformed. Every live image is in one set; replacing or closing the display
+// frees them all.
+#pragma once
+#include <vector>
+
+class Canvas;
+
+struct Image {
+    std::vector<Canvas*> frames;  // canvases of the open display, frame 0 first
+};
+
+// Registers an image made of these frames (canvases of the open display) and returns it.
+Image* addImage(std::vector<Canvas*> frames);
+// Removes the image from the set and frees it with its frames; nothing for an image not in the set.
+void freeImage(Image* image);
+void freeAllImages();
+bool isLiveImage(const Image* image);
+
+// Frees canvases made so far for an image that could not be completed.
+void freeFrames(const std::vector<Canvas*>& frames);
+
+// Image arguments of commands. In debug mode the image must be live ("Image does not exist") and the frame
+// below its frame count as an unsigned comparison ("Image frame out of range"); otherwise nothing is checked.
+Image* imageArgument(int handle, int frame = 0);
+Canvas* frameArgument(int handle, int frame);
