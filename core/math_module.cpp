@@ -1,32 +1,82 @@
-// Trigonometry in degrees, roots, logarithms and the seeded random-number generator.
+// Trigonometry in degrees, roots, logarithms and the seeded random-number generator. Each elementary
+// function runs in double precision on the float argument; products and sums of the language's floats are
+// rounded to single precision step by step.
+#include <cmath>
+
+#include "core/numeric.h"
+#include "core/random_generator.h"
 #include "startup/library_module.h"
 
 namespace {
 
+const float degreesToRadians = 0.017453292f;  // bits 0x3C8EFA35
+const float radiansToDegrees = 57.29578f;     // bits 0x42652EE1
+
+double radians(float degrees) { return roundToFloat(static_cast<long double>(degrees) * degreesToRadians); }
+float degrees(double radians) { return roundToFloat(static_cast<long double>(roundToFloat(radians)) * radiansToDegrees); }
+
+float Sin(float degrees) { return static_cast<float>(std::sin(radians(degrees))); }
+float Cos(float degrees) { return static_cast<float>(std::cos(radians(degrees))); }
+float Tan(float degrees) { return static_cast<float>(std::tan(radians(degrees))); }
+float ASin(float value) { return degrees(std::asin(value)); }
+float ACos(float value) { return degrees(std::acos(value)); }
+float ATan(float value) { return degrees(std::atan(value)); }
+float ATan2(float y, float x) { return degrees(std::atan2(y, x)); }
+float Sqr(float value) { return static_cast<float>(std::sqrt(static_cast<double>(value))); }
+float Floor(float value) { return static_cast<float>(std::floor(static_cast<double>(value))); }
+float Ceil(float value) { return static_cast<float>(std::ceil(static_cast<double>(value))); }
+float Exp(float value) { return static_cast<float>(std::exp(static_cast<double>(value))); }
+float Log(float value) { return static_cast<float>(std::log(static_cast<double>(value))); }
+float Log10(float value) { return static_cast<float>(std::log10(static_cast<double>(value))); }
+
+float Rnd(float from, float to) {
+    float u = nextRandom();
+    float span = roundToFloat(static_cast<long double>(to) - from);
+    float scaled = roundToFloat(static_cast<long double>(span) * u);
+    return roundToFloat(static_cast<long double>(scaled) + from);
+}
+
+int Rand(int from, int to) {
+    int lo = from < to ? from : to;
+    int hi = from < to ? to : from;
+    float u = nextRandom();
+    int32_t count = static_cast<int32_t>(static_cast<uint32_t>(hi) - static_cast<uint32_t>(lo) + 1u);
+    // The product of a 17-bit and a 32-bit value is exact in the x87's wide format: rounded once.
+    return static_cast<int>(static_cast<uint32_t>(lo) +
+                            static_cast<uint32_t>(truncateToInt(roundToFloat(static_cast<long double>(u) * count))));
+}
+
+void SeedRnd(int seed) { seedRandom(seed); }
+
+int RndSeed() { return randomState(); }
+
 const CommandEntry mathCommands[] = {
-    {"#Sin#degrees", notBuilt},
-    {"#Cos#degrees", notBuilt},
-    {"#Tan#degrees", notBuilt},
-    {"#ASin#float", notBuilt},
-    {"#ACos#float", notBuilt},
-    {"#ATan#float", notBuilt},
-    {"#ATan2#floata#floatb", notBuilt},
-    {"#Sqr#float", notBuilt},
-    {"#Floor#float", notBuilt},
-    {"#Ceil#float", notBuilt},
-    {"#Exp#float", notBuilt},
-    {"#Log#float", notBuilt},
-    {"#Log10#float", notBuilt},
-    {"#Rnd#from#to=0", notBuilt},
-    {"%Rand%from%to=1", notBuilt},
-    {"SeedRnd%seed", notBuilt},
-    {"%RndSeed", notBuilt},
+    {"#Sin#degrees", entry(Sin)},
+    {"#Cos#degrees", entry(Cos)},
+    {"#Tan#degrees", entry(Tan)},
+    {"#ASin#float", entry(ASin)},
+    {"#ACos#float", entry(ACos)},
+    {"#ATan#float", entry(ATan)},
+    {"#ATan2#floata#floatb", entry(ATan2)},
+    {"#Sqr#float", entry(Sqr)},
+    {"#Floor#float", entry(Floor)},
+    {"#Ceil#float", entry(Ceil)},
+    {"#Exp#float", entry(Exp)},
+    {"#Log#float", entry(Log)},
+    {"#Log10#float", entry(Log10)},
+    {"#Rnd#from#to=0", entry(Rnd)},
+    {"%Rand%from%to=1", entry(Rand)},
+    {"SeedRnd%seed", entry(SeedRnd)},
+    {"%RndSeed", entry(RndSeed)},
 };
 
 }  // namespace
 
 void math_link(RegisterSymbol reg) { registerCommands(reg, mathCommands); }
 
-bool math_create() { return true; }
+bool math_create() {
+    seedRandom(4660);
+    return true;
+}
 
 void math_destroy() {}

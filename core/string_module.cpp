@@ -1,27 +1,198 @@
-// String commands.
+// String commands. Characters are bytes, positions count from 1, arguments are consumed and the result is
+// either new or the first argument changed in place.
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <locale.h>
+
+#include "core/rt_string.h"
 #include "startup/library_module.h"
+#include "startup/runtime_error.h"
 
 namespace {
 
+// Strings longer than this are refused rather than left to exhaust a 32-bit address space.
+constexpr uint64_t longestString = 0x3FFFFFFF;
+
+// Raises text when a count is out of range; the consumed argument is released first.
+void check(bool outOfRange, RtString* argument, const char* text) {
+    if (!outOfRange) return;
+    releaseString(argument);
+    raiseRuntimeError(text);
+}
+
+void requireLength(uint64_t length, RtString* argument) { check(length > longestString, argument, "Out of memory"); }
+
+const char* const mustBePositive = "parameter must be positive";
+const char* const mustBeAboveZero = "parameter must be greater than 0";
+
+// The argument itself to change in place, or a new empty string for null.
+RtString* editable(RtString* string) { return string ? string : newString({}); }
+
+bool isGraphic(unsigned char c) { return c >= 33 && c <= 126; }
+
+RtString* String(RtString* string, int repeat) {
+    std::string unit = takeString(string);
+    if (repeat <= 0 || unit.empty()) return newString({});
+    requireLength(static_cast<uint64_t>(unit.size()) * static_cast<uint64_t>(repeat), nullptr);
+    std::string text;
+    text.reserve(unit.size() * static_cast<size_t>(repeat));
+    for (int i = 0; i < repeat; ++i) text += unit;
+    return adoptString(std::move(text));
+}
+
+RtString* Left(RtString* string, int count) {
+    check(count < 0, string, mustBePositive);
+    RtString* result = editable(string);
+    if (static_cast<size_t>(count) < result->text.size()) result->text.resize(static_cast<size_t>(count));
+    return result;
+}
+
+RtString* Right(RtString* string, int count) {
+    check(count < 0, string, mustBePositive);
+    RtString* result = editable(string);
+    if (static_cast<size_t>(count) < result->text.size()) result->text.erase(0, result->text.size() - count);
+    return result;
+}
+
+RtString* Replace(RtString* string, RtString* from, RtString* to) {
+    std::string find = takeString(from), replacement = takeString(to);
+    RtString* result = editable(string);
+    if (find.empty()) return result;  // an empty text would be found everywhere, for ever
+    std::string& text = result->text;
+    size_t position = 0;
+    while ((position = text.find(find, position)) != std::string::npos) {
+        requireLength(static_cast<uint64_t>(text.size()) - find.size() + replacement.size(), result);
+        text.replace(position, find.size(), replacement);
+        position += replacement.size();
+    }
+    return result;
+}
+
+int Instr(RtString* string, RtString* find, int from) {
+    std::string text = takeString(string), wanted = takeString(find);
+    check(from < 1, nullptr, mustBeAboveZero);
+    size_t found = text.find(wanted, static_cast<size_t>(from) - 1);
+    return found == std::string::npos ? 0 : static_cast<int>(found) + 1;
+}
+
+RtString* Mid(RtString* string, int start, int count) {
+    check(start < 1, string, mustBeAboveZero);
+    RtString* result = editable(string);
+    std::string& text = result->text;
+    size_t index = std::min(static_cast<size_t>(start) - 1, text.size());
+    text.erase(0, index);
+    if (count >= 0 && static_cast<size_t>(count) < text.size()) text.resize(static_cast<size_t>(count));
+    return result;
+}
+
+RtString* Upper(RtString* string) {
+    RtString* result = editable(string);
+    for (char& c : result->text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
+RtString* Lower(RtString* string) {
+    RtString* result = editable(string);
+    for (char& c : result->text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return result;
+}
+
+RtString* Trim(RtString* string) {
+    RtString* result = editable(string);
+    std::string& text = result->text;
+    size_t last = text.size();
+    while (last > 0 && !isGraphic(static_cast<unsigned char>(text[last - 1]))) --last;
+    size_t first = 0;
+    while (first < last && !isGraphic(static_cast<unsigned char>(text[first]))) ++first;
+    text.resize(last);
+    text.erase(0, first);
+    return result;
+}
+
+RtString* LSet(RtString* string, int size) {
+    check(size < 0, string, mustBePositive);
+    requireLength(static_cast<uint64_t>(size), string);
+    RtString* result = editable(string);
+    result->text.resize(static_cast<size_t>(size), ' ');
+    return result;
+}
+
+RtString* RSet(RtString* string, int size) {
+    check(size < 0, string, mustBePositive);
+    requireLength(static_cast<uint64_t>(size), string);
+    RtString* result = editable(string);
+    std::string& text = result->text;
+    size_t wanted = static_cast<size_t>(size);
+    if (wanted < text.size()) text.erase(0, text.size() - wanted);
+    else text.insert(0, wanted - text.size(), ' ');
+    return result;
+}
+
+RtString* Chr(int ascii) { return newString(std::string(1, static_cast<char>(ascii & 0xFF))); }
+
+int Asc(RtString* string) {
+    std::string_view text = stringText(string);
+    int code = text.empty() ? -1 : static_cast<unsigned char>(text[0]);
+    releaseString(string);
+    return code;
+}
+
+int Len(RtString* string) {
+    int length = static_cast<int>(stringText(string).size());
+    releaseString(string);
+    return length;
+}
+
+// The digits of a 32-bit value in a power-of-two base, lowest first into fixed places: negative values
+// show their two's complement.
+RtString* fixedDigits(uint32_t value, int bitsPerDigit, int places) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text(static_cast<size_t>(places), '0');
+    for (int i = places - 1; i >= 0; --i, value >>= bitsPerDigit) text[i] = digits[value & ((1u << bitsPerDigit) - 1)];
+    return newString(text);
+}
+
+RtString* Hex(int value) { return fixedDigits(static_cast<uint32_t>(value), 4, 8); }
+
+RtString* Bin(int value) { return fixedDigits(static_cast<uint32_t>(value), 1, 32); }
+
+// Local date or time in the C locale's words, whatever locale the process runs in.
+RtString* localTimeText(const char* format) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char text[64];
+    size_t length = strftime_l(text, sizeof text, format, &local, cLocale);
+    return newString(std::string_view(text, length));
+}
+
+RtString* CurrentDate() { return localTimeText("%d %b %Y"); }
+
+RtString* CurrentTime() { return localTimeText("%H:%M:%S"); }
+
 const CommandEntry stringCommands[] = {
-    {"$String$string%repeat", notBuilt},
-    {"$Left$string%count", notBuilt},
-    {"$Right$string%count", notBuilt},
-    {"$Replace$string$from$to", notBuilt},
-    {"%Instr$string$find%from=1", notBuilt},
-    {"$Mid$string%start%count=-1", notBuilt},
-    {"$Upper$string", notBuilt},
-    {"$Lower$string", notBuilt},
-    {"$Trim$string", notBuilt},
-    {"$LSet$string%size", notBuilt},
-    {"$RSet$string%size", notBuilt},
-    {"$Chr%ascii", notBuilt},
-    {"%Asc$string", notBuilt},
-    {"%Len$string", notBuilt},
-    {"$Hex%value", notBuilt},
-    {"$Bin%value", notBuilt},
-    {"$CurrentDate", notBuilt},
-    {"$CurrentTime", notBuilt},
+    {"$String$string%repeat", entry(String)},
+    {"$Left$string%count", entry(Left)},
+    {"$Right$string%count", entry(Right)},
+    {"$Replace$string$from$to", entry(Replace)},
+    {"%Instr$string$find%from=1", entry(Instr)},
+    {"$Mid$string%start%count=-1", entry(Mid)},
+    {"$Upper$string", entry(Upper)},
+    {"$Lower$string", entry(Lower)},
+    {"$Trim$string", entry(Trim)},
+    {"$LSet$string%size", entry(LSet)},
+    {"$RSet$string%size", entry(RSet)},
+    {"$Chr%ascii", entry(Chr)},
+    {"%Asc$string", entry(Asc)},
+    {"%Len$string", entry(Len)},
+    {"$Hex%value", entry(Hex)},
+    {"$Bin%value", entry(Bin)},
+    {"$CurrentDate", entry(CurrentDate)},
+    {"$CurrentTime", entry(CurrentTime)},
 };
 
 }  // namespace
