@@ -28,6 +28,7 @@ void* loadOne(const std::string& name) {
 }
 
 void* loadLibrary(const std::string& name) {
+    if (name.empty()) return nullptr;  // the system would hand back the running program itself
     if (void* handle = loadOne(name)) return handle;
     constexpr size_t suffix = 4;
     if (name.size() > suffix && strcasecmp(name.c_str() + name.size() - suffix, ".dll") == 0) {

@@ -40,7 +40,7 @@ TEST_F(CallDllTest, BothCleanupConventionsWork) {
 TEST_F(CallDllTest, MissingLibrariesAndFunctionsGiveZero) {
     EXPECT_EQ(CallDLL(arg("no_such_library.dll"), arg("sum_and_reverse"), 0, 0), 0);
     EXPECT_EQ(CallDLL(arg(VORN_TEST_LIBRARY), arg("no_such_function"), 0, 0), 0);
-    EXPECT_EQ(CallDLL(nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(CallDLL(nullptr, arg("getpid"), 0, 0), 0);  // no name is no library, not the program itself
 }
 
 // A program names its library as it would on its own system: a .dll beside it, in any case.
