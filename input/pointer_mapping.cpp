@@ -37,7 +37,9 @@ SDL_Point windowToDisplay(const DisplayView& view, int x, int y) {
 SDL_Point displayToWindow(const DisplayView& view, int x, int y) {
     auto axis = [](int pixel, int origin, int extent, int pixels) {
         if (extent <= 0 || pixels <= 0) return origin;
-        return origin + static_cast<int>((2LL * pixel + 1) * extent / (2LL * pixels));
+        long long start = static_cast<long long>(pixel) * extent;  // × pixels: where the pixel begins
+        long long first = start / pixels + (start % pixels > 0 ? 1 : 0);
+        return origin + static_cast<int>(first);
     };
     return {axis(x, view.area.x, view.area.w, view.width), axis(y, view.area.y, view.area.h, view.height)};
 }

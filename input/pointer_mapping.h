@@ -17,7 +17,7 @@ DisplayView viewForMode(int mode, int displayWidth, int displayHeight, int clien
 
 // A window point as a display pixel (truncating), clamped to the display.
 SDL_Point windowToDisplay(const DisplayView& view, int x, int y);
-// The window point at the middle of a display pixel, so that it maps back to the same pixel.
+// The first window point inside a display pixel, so that it maps back to the same pixel.
 SDL_Point displayToWindow(const DisplayView& view, int x, int y);
 
 // The display side tells the size of the open display (0 × 0 when none is open).

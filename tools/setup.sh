@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential gcc-multilib g++-multilib cmake ninja-build pkg-config
-  xvfb xauth
+  xvfb xauth xdotool
   libsdl2-dev:i386
   libfreeimage-dev:i386
   libfreetype-dev:i386 libfontconfig-dev:i386 fonts-dejavu-core fonts-liberation
