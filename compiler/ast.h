@@ -1,0 +1,302 @@
+// The compiler's shared definitions: source files, tokens, types, the syntax tree and the program's
+// declarations. Every phase (lexer, parser, checker, code generator) works on these.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/compiler.h"
+
+namespace vorn {
+
+// ---------------------------------------------------------------------------------------------------------
+// Source and errors
+
+struct SourceFile {
+    std::string path;
+    std::string text;
+    std::vector<size_t> lineStarts;
+
+    std::string lineText(int line) const;
+};
+
+struct Location {
+    const SourceFile* file = nullptr;
+    int line = 0;
+    int column = 0;
+};
+
+class Diagnostics {
+public:
+    void error(const Location& where, const std::string& message);
+    bool empty() const { return errors_.empty(); }
+    std::vector<CompileError>& errors() { return errors_; }
+
+private:
+    std::vector<CompileError> errors_;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Tokens
+
+enum class Tok { Ident, Int, Float, String, Label, Keyword, Op, Newline, Colon, Eof };
+
+// clang-format off
+#define VORN_KEYWORDS(X) \
+    X(If) X(Then) X(Else) X(ElseIf) X(EndIf) X(End) X(While) X(Wend) X(Repeat) X(Until) X(Forever) \
+    X(For) X(To) X(Step) X(Next) X(Each) X(Exit) X(Goto) X(Gosub) X(Return) X(Function) X(Global) \
+    X(Local) X(Dim) X(Const) X(Type) X(Field) X(Select) X(Case) X(Default) X(Data) X(Read) X(Restore) \
+    X(Include) X(New) X(Delete) X(Insert) X(Before) X(After) X(First) X(Last) X(Handle) X(Object) \
+    X(Null) X(True) X(False) X(Pi) X(And) X(Or) X(Xor) X(Not) X(Mod) X(Shl) X(Shr) X(Sar) X(Int) \
+    X(Float) X(Str) X(Abs) X(Sgn)
+// clang-format on
+
+enum class Kw {
+#define VORN_KEYWORD_ENUM(name) name,
+    VORN_KEYWORDS(VORN_KEYWORD_ENUM)
+#undef VORN_KEYWORD_ENUM
+    None
+};
+
+struct Token {
+    Tok kind = Tok::Eof;
+    Kw keyword = Kw::None;
+    std::string text;      // identifiers and labels in lower case; operator text; a string literal's bytes
+    std::string spelling;  // identifiers as written, for messages
+    char tag = 0;          // 0, '%', '#', '$', or '.' with typeName
+    std::string typeName;  // lower case, after '.'
+    Location typeLoc;
+    int32_t intValue = 0;
+    float floatValue = 0;
+    Location loc;
+};
+
+// Reads a file and every file it includes into one token stream. Errors go to diagnostics.
+std::vector<Token> tokenizeProgram(const std::string& path, const std::string* text, SourceReader reader,
+                                   std::deque<SourceFile>& files, Diagnostics& diagnostics);
+
+// ---------------------------------------------------------------------------------------------------------
+// Types
+
+struct TypeDecl;
+
+enum class Kind { Void, Int, Float, String, Object, Error };
+
+struct Type {
+    Kind kind = Kind::Int;
+    TypeDecl* object = nullptr;  // for Object; null for the type of Null
+
+    static Type of(Kind kind) { return Type{kind, nullptr}; }
+    static Type objectOf(TypeDecl* decl) { return Type{Kind::Object, decl}; }
+    bool is(Kind k) const { return kind == k; }
+    bool isNumber() const { return kind == Kind::Int || kind == Kind::Float; }
+};
+
+std::string typeName(const Type& type);
+bool sameType(const Type& a, const Type& b);
+
+// ---------------------------------------------------------------------------------------------------------
+// Declarations
+
+struct Node;
+struct FunctionDecl;
+
+struct VectorDesc {
+    int count = 0;    // element slots
+    Type element;
+    int id = 0;       // for its symbol
+};
+
+struct Variable {
+    enum Storage { Global, Local, Param };
+    std::string name;      // lower case
+    std::string spelling;
+    Type type;
+    Storage storage = Local;
+    int offset = 0;        // locals: below EBP; params: index
+    VectorDesc* vector = nullptr;  // a vector variable holds the address of its block
+    bool hidden = false;   // made by the compiler (loop limits, Select values)
+    Location loc;
+};
+
+struct ArrayDecl {
+    std::string name;
+    std::string spelling;
+    Type element;
+    int dimensions = 0;
+    Location loc;
+};
+
+struct FieldDecl {
+    std::string name;
+    std::string spelling;
+    Type type;
+    VectorDesc* vector = nullptr;
+    Location loc;
+};
+
+struct TypeDecl {
+    std::string name;
+    std::string spelling;
+    std::vector<FieldDecl> fields;
+    Location loc;
+    int id = 0;
+    Node* definition = nullptr;
+};
+
+struct ConstDecl {
+    std::string name;
+    std::string spelling;
+    char tag = 0;
+    Node* expr = nullptr;
+    Node* value = nullptr;  // a literal once evaluated
+    int state = 0;          // 0 not evaluated, 1 being evaluated, 2 done
+    Location loc;
+};
+
+struct LabelDecl {
+    std::string name;
+    std::string spelling;
+    FunctionDecl* owner = nullptr;  // null: the main program
+    int dataIndex = 0;              // data items before the label
+    Location loc;
+};
+
+// A runtime command, from its registered signature.
+struct Command {
+    std::string name;     // lower case
+    std::string spelling;
+    std::string linkName;
+    char result = 0;
+    struct Param {
+        char type;
+        bool hasDefault;
+        std::string defaultValue;
+    };
+    std::vector<Param> params;
+};
+
+struct FunctionDecl {
+    std::string name;
+    std::string spelling;
+    Type result = Type::of(Kind::Int);
+    std::vector<Variable*> params;
+    std::vector<Node*> defaults;  // per parameter, null when none
+    std::vector<Node*>* body = nullptr;
+    std::vector<Variable*> locals;  // params first, then locals in order of declaration
+    std::map<std::string, Variable*> scope;
+    bool isMain = false;
+    Location loc;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Syntax tree
+
+enum class NodeKind {
+    // expressions
+    IntLit, FloatLit, StrLit, NullLit,
+    Name,        // a variable or constant
+    NameArgs,    // name(args): an array element or a call, until checked
+    ArrayElem, Call, VecElem, Field,
+    Unary, Binary, Convert, Truth,
+    NewObj, FirstObj, LastObj, AfterObj, BeforeObj, HandleOf, ObjectOf, AbsOf, SgnOf,
+    ReadValue,
+    // statements
+    Assign, CallStmt, If, While, Repeat, For, ForEach, Exit, Goto, Gosub, Return, End, Select,
+    Dim, Decl, Read, Restore, Label, Delete, DeleteEach, Insert, Data, Const, Function, TypeDef,
+};
+
+struct Branch {
+    Node* cond = nullptr;
+    std::vector<Node*> body;
+};
+
+struct CaseClause {
+    std::vector<Node*> values;
+    std::vector<Node*> body;
+    Location loc;
+};
+
+struct Node {
+    NodeKind kind;
+    Location loc;
+    Type type = Type::of(Kind::Void);  // expressions, once checked
+
+    // names
+    std::string name;      // lower case; also operator text
+    std::string spelling;
+    char tag = 0;
+    std::string typeName;  // after '.', lower case
+    Location typeLoc;
+
+    int32_t intValue = 0;
+    float floatValue = 0;
+    std::string text;      // string literal bytes
+
+    Node* lhs = nullptr;   // operands, targets, values
+    Node* rhs = nullptr;
+    Node* extra = nullptr; // For: Step; Decl item: vector size
+    std::vector<Node*> args;
+    std::vector<Node*> body;
+    std::vector<Node*> elseBody;
+    std::vector<Branch> branches;
+    std::vector<CaseClause> cases;
+    bool hasDefault = false;
+    bool forever = false;  // Repeat ... Forever
+    bool isGlobal = false; // Decl: Global or Local
+
+    // resolved by the checker
+    Variable* var = nullptr;
+    ArrayDecl* array = nullptr;
+    FunctionDecl* func = nullptr;
+    const Command* command = nullptr;
+    TypeDecl* typeDecl = nullptr;
+    int fieldIndex = 0;
+    LabelDecl* label = nullptr;
+    VectorDesc* vector = nullptr;  // VecElem: the vector indexed
+    Variable* limit = nullptr;  // For: the limit; Select: the value tested
+};
+
+struct Program {
+    std::deque<Node> nodes;
+    std::deque<Variable> variables;
+    std::deque<VectorDesc> vectors;
+    std::deque<FunctionDecl> functions;  // the main program first
+    std::map<std::string, FunctionDecl*> functionsByName;
+    std::deque<TypeDecl> types;
+    std::map<std::string, TypeDecl*> typesByName;
+    std::deque<ArrayDecl> arrays;
+    std::map<std::string, ArrayDecl*> arraysByName;
+    std::deque<ConstDecl> consts;
+    std::map<std::string, ConstDecl*> constsByName;
+    std::deque<LabelDecl> labels;
+    std::map<std::string, LabelDecl*> labelsByName;
+    std::map<std::string, Variable*> globals;
+    std::vector<Variable*> globalOrder;
+    std::vector<Node*> data;          // literals, in program order
+    std::vector<Node*> topLevel;      // the main program's statements, with Function and Type nodes
+    std::map<std::string, Command> commands;
+    std::string mainFile;
+
+    Node* newNode(NodeKind kind, const Location& loc) {
+        nodes.push_back(Node{kind, loc});
+        return &nodes.back();
+    }
+};
+
+// Builds the command table from the registered names.
+void loadCommands(Program& program, const std::vector<std::string>& registered);
+
+// Phases.
+void parseProgram(Program& program, const std::vector<Token>& tokens, Diagnostics& diagnostics);
+void checkProgram(Program& program, Diagnostics& diagnostics);
+std::vector<uint8_t> generateImage(Program& program, const CompileOptions& options);
+
+// Constant folding: the literal an expression reduces to, or null. Used for Const, Data, defaults, Step
+// and sizes, and to fold operators on literals everywhere.
+Node* foldConstant(Program& program, Node* expr);
+
+}  // namespace vorn

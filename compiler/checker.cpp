@@ -1,0 +1,1097 @@
+// Names and types: declares what the program defines, resolves every name, gives every expression its type
+// and makes each conversion explicit (Convert and Truth nodes), so that code generation needs no rules of
+// its own.
+#include "compiler/ast.h"
+
+namespace vorn {
+
+namespace {
+
+struct CheckError {};
+
+class Checker {
+public:
+    Checker(Program& program, Diagnostics& diagnostics) : p_(program), diagnostics_(diagnostics) {}
+
+    void run() {
+        p_.functions.push_back(FunctionDecl{});
+        FunctionDecl* mainFunction = &p_.functions.back();
+        mainFunction->isMain = true;
+        mainFunction->body = &p_.topLevel;
+        mainFunction->spelling = "<main>";
+        current_ = mainFunction;
+
+        declareTopLevel();
+        collect(p_.topLevel, mainFunction);
+        resolveTypes();
+        resolveFunctionSignatures();
+        resolveGlobals();
+        foldData();
+        for (FunctionDecl& f : p_.functions) {
+            current_ = &f;
+            loops_ = 0;
+            block(*f.body);
+        }
+    }
+
+private:
+    // ---- errors
+
+    void error(const Location& where, const std::string& message) { diagnostics_.error(where, message); }
+    [[noreturn]] void fail(const Location& where, const std::string& message) {
+        error(where, message);
+        throw CheckError{};
+    }
+
+    // ---- declarations
+
+    bool nameTaken(const std::string& name, const Location& where, bool asConst) {
+        if (p_.constsByName.count(name) && !asConst) {
+            error(where, "'" + name + "' is already a constant");
+            return true;
+        }
+        return false;
+    }
+
+    void declareTopLevel() {
+        for (Node* n : p_.topLevel) {
+            if (n->kind == NodeKind::TypeDef) {
+                if (p_.typesByName.count(n->name)) {
+                    error(n->loc, "type '" + n->spelling + "' is already defined");
+                    continue;
+                }
+                p_.types.push_back(TypeDecl{n->name, n->spelling, {}, n->loc, static_cast<int>(p_.types.size()), n});
+                p_.typesByName[n->name] = &p_.types.back();
+            } else if (n->kind == NodeKind::Function) {
+                if (p_.functionsByName.count(n->name)) {
+                    error(n->loc, "function '" + n->spelling + "' is already defined");
+                    continue;
+                }
+                p_.functions.push_back(FunctionDecl{});
+                FunctionDecl* f = &p_.functions.back();
+                f->name = n->name;
+                f->spelling = n->spelling;
+                f->body = &n->body;
+                f->loc = n->loc;
+                n->func = f;
+                p_.functionsByName[n->name] = f;
+            } else if (n->kind == NodeKind::Const) {
+                if (p_.constsByName.count(n->name)) {
+                    error(n->loc, "constant '" + n->spelling + "' is already defined");
+                    continue;
+                }
+                p_.consts.push_back(ConstDecl{n->name, n->spelling, n->tag, n->rhs, nullptr, 0, n->loc});
+                p_.constsByName[n->name] = &p_.consts.back();
+            }
+        }
+    }
+
+    // Labels, data items, arrays and globals, in program order, from every block.
+    void collect(std::vector<Node*>& body, FunctionDecl* owner) {
+        for (Node* n : body) {
+            switch (n->kind) {
+            case NodeKind::Label:
+                if (p_.labelsByName.count(n->name)) {
+                    error(n->loc, "label '." + n->spelling + "' is already defined");
+                    break;
+                }
+                p_.labels.push_back(LabelDecl{n->name, n->spelling, owner->isMain ? nullptr : owner,
+                                              static_cast<int>(p_.data.size()), n->loc});
+                p_.labelsByName[n->name] = &p_.labels.back();
+                n->label = &p_.labels.back();
+                break;
+            case NodeKind::Data:
+                for (Node* item : n->args) p_.data.push_back(item);
+                break;
+            case NodeKind::Dim:
+                for (Node* item : n->args) declareArray(item);
+                break;
+            case NodeKind::Decl:
+                if (n->isGlobal) {
+                    if (!owner->isMain) error(n->loc, "'Global' belongs in the main program, not in a function");
+                    else for (Node* item : n->args) declareGlobal(item);
+                }
+                break;
+            case NodeKind::Function:
+                if (n->func) collect(n->body, n->func);
+                break;
+            case NodeKind::If:
+                for (Branch& b : n->branches) collect(b.body, owner);
+                collect(n->elseBody, owner);
+                break;
+            case NodeKind::Select:
+                for (CaseClause& c : n->cases) collect(c.body, owner);
+                collect(n->elseBody, owner);
+                break;
+            case NodeKind::While:
+            case NodeKind::Repeat:
+            case NodeKind::For:
+            case NodeKind::ForEach: collect(n->body, owner); break;
+            default: break;
+            }
+        }
+    }
+
+    void declareArray(Node* item) {
+        if (p_.functionsByName.count(item->name)) {
+            error(item->loc, "'" + item->spelling + "' is already a function");
+            return;
+        }
+        auto found = p_.arraysByName.find(item->name);
+        int dims = static_cast<int>(item->args.size());
+        if (found != p_.arraysByName.end()) {
+            ArrayDecl* a = found->second;
+            if (a->dimensions != dims)
+                error(item->loc, "array '" + item->spelling + "' was dimensioned with " +
+                                     std::to_string(a->dimensions) + " dimensions before");
+            item->array = a;
+            return;
+        }
+        p_.arrays.push_back(ArrayDecl{item->name, item->spelling, Type::of(Kind::Int), dims, item->loc});
+        p_.arraysByName[item->name] = &p_.arrays.back();
+        item->array = &p_.arrays.back();
+    }
+
+    void declareGlobal(Node* item) {
+        if (p_.globals.count(item->name)) {
+            error(item->loc, "global '" + item->spelling + "' is already declared");
+            return;
+        }
+        if (nameTaken(item->name, item->loc, false)) return;
+        p_.variables.push_back(Variable{});
+        Variable* v = &p_.variables.back();
+        v->name = item->name;
+        v->spelling = item->spelling;
+        v->storage = Variable::Global;
+        v->loc = item->loc;
+        item->var = v;
+        p_.globals[item->name] = v;
+        p_.globalOrder.push_back(v);
+    }
+
+    Type typeFromTag(char tag, const std::string& typeNameText, const Location& where) {
+        switch (tag) {
+        case '#': return Type::of(Kind::Float);
+        case '$': return Type::of(Kind::String);
+        case '.': {
+            auto found = p_.typesByName.find(typeNameText);
+            if (found == p_.typesByName.end()) {
+                error(where, "unknown type '" + typeNameText + "'");
+                return Type::of(Kind::Error);
+            }
+            return Type::objectOf(found->second);
+        }
+        default: return Type::of(Kind::Int);
+        }
+    }
+
+    Type typeOfNode(const Node* n) { return typeFromTag(n->tag, n->typeName, n->tag == '.' ? n->typeLoc : n->loc); }
+
+    VectorDesc* vectorOf(Node* sizeExpr, const Type& element) {
+        int size = 0;
+        try {
+            Node* value = constantValue(sizeExpr);
+            if (!value || value->kind != NodeKind::IntLit) fail(sizeExpr->loc, "a vector size must be an integer constant");
+            size = value->intValue;
+            if (size < 0 || size > 1 << 24) fail(sizeExpr->loc, "a vector size must lie between 0 and 16777216");
+        } catch (CheckError&) {
+            size = 0;
+        }
+        p_.vectors.push_back(VectorDesc{size + 1, element, static_cast<int>(p_.vectors.size())});
+        return &p_.vectors.back();
+    }
+
+    void resolveTypes() {
+        for (TypeDecl& t : p_.types) {
+            for (Node* item : t.definition->args) {
+                bool duplicate = false;
+                for (FieldDecl& f : t.fields) duplicate |= f.name == item->name;
+                if (duplicate) {
+                    error(item->loc, "field '" + item->spelling + "' is already defined in '" + t.spelling + "'");
+                    continue;
+                }
+                FieldDecl field{item->name, item->spelling, typeOfNode(item), nullptr, item->loc};
+                if (item->extra) field.vector = vectorOf(item->extra, field.type);
+                t.fields.push_back(field);
+            }
+        }
+    }
+
+    void resolveFunctionSignatures() {
+        for (Node* n : p_.topLevel) {
+            if (n->kind != NodeKind::Function || !n->func) continue;
+            FunctionDecl* f = n->func;
+            f->result = typeOfNode(n);
+            if (p_.arraysByName.count(f->name)) error(n->loc, "'" + f->spelling + "' is already an array");
+            for (Node* param : n->args) {
+                if (f->scope.count(param->name)) {
+                    error(param->loc, "parameter '" + param->spelling + "' appears twice");
+                    continue;
+                }
+                Variable* v = newVariable(f, param, Variable::Param);
+                v->offset = static_cast<int>(f->params.size());
+                f->params.push_back(v);
+                Node* value = nullptr;
+                if (param->rhs) {
+                    try {
+                        value = constantValue(param->rhs);
+                        if (!value) fail(param->rhs->loc, "a default value must be a constant");
+                        value = convertConstant(value, v->type, param->rhs->loc);
+                    } catch (CheckError&) {
+                        value = nullptr;
+                    }
+                } else if (!f->defaults.empty() && f->defaults.back()) {
+                    error(param->loc, "parameter '" + param->spelling + "' needs a default value, as the ones before it have");
+                }
+                f->defaults.push_back(value);
+            }
+        }
+    }
+
+    void resolveGlobals() {
+        for (Node* n : p_.topLevel) {
+            if (n->kind != NodeKind::Decl || !n->isGlobal) continue;
+            for (Node* item : n->args) {
+                if (!item->var) continue;
+                item->var->type = typeOfNode(item);
+                if (item->extra) item->var->vector = vectorOf(item->extra, item->var->type);
+            }
+        }
+        setArrayTypes(p_.topLevel);
+    }
+
+    void setArrayTypes(std::vector<Node*>& body) {
+        for (Node* n : body) {
+            switch (n->kind) {
+            case NodeKind::Dim:
+                for (Node* item : n->args) {
+                    if (!item->array) continue;
+                    Type t = typeOfNode(item);
+                    if (!typedArrays_.count(item->array)) {
+                        item->array->element = t;
+                        typedArrays_.insert({item->array, true});
+                    } else if (item->tag && !sameType(item->array->element, t)) {
+                        error(item->loc, "array '" + item->spelling + "' was dimensioned as " +
+                                             typeName(item->array->element) + " before");
+                    }
+                }
+                break;
+            case NodeKind::Function: setArrayTypes(n->body); break;
+            case NodeKind::If:
+                for (Branch& b : n->branches) setArrayTypes(b.body);
+                setArrayTypes(n->elseBody);
+                break;
+            case NodeKind::Select:
+                for (CaseClause& c : n->cases) setArrayTypes(c.body);
+                setArrayTypes(n->elseBody);
+                break;
+            case NodeKind::While:
+            case NodeKind::Repeat:
+            case NodeKind::For:
+            case NodeKind::ForEach: setArrayTypes(n->body); break;
+            default: break;
+            }
+        }
+    }
+
+    void foldData() {
+        for (Node*& item : p_.data) {
+            try {
+                Node* value = constantValue(item);
+                if (!value || value->kind == NodeKind::NullLit) fail(item->loc, "a Data item must be a constant number or string");
+                item = value;
+            } catch (CheckError&) {
+                Node* zero = p_.newNode(NodeKind::IntLit, item->loc);
+                zero->type = Type::of(Kind::Int);
+                item = zero;
+            }
+        }
+    }
+
+    // ---- constants
+
+    bool isLiteral(const Node* n) const {
+        return n->kind == NodeKind::IntLit || n->kind == NodeKind::FloatLit || n->kind == NodeKind::StrLit ||
+               n->kind == NodeKind::NullLit;
+    }
+
+    // Checks and folds an expression that must be constant; null when it is not.
+    Node* constantValue(Node* expr) {
+        bool saved = constantOnly_;
+        constantOnly_ = true;
+        Node* folded = nullptr;
+        try {
+            Node* e = expr;
+            check(e);
+            if (isLiteral(e)) folded = e;
+        } catch (CheckError&) {
+            constantOnly_ = saved;
+            throw;
+        }
+        constantOnly_ = saved;
+        return folded;
+    }
+
+    Node* convertConstant(Node* value, const Type& target, const Location& where) {
+        Node* e = value;
+        coerce(e, target, "as this value");
+        Node* folded = foldConstant(p_, e);
+        if (!folded) fail(where, "a constant of type " + typeName(value->type) + " cannot become " + typeName(target));
+        return folded;
+    }
+
+    Node* constant(ConstDecl* c, const Location& use) {
+        if (c->state == 2) return c->value;
+        if (c->state == 1) fail(use, "constant '" + c->spelling + "' is defined in terms of itself");
+        c->state = 1;
+        Node* value = nullptr;
+        try {
+            value = constantValue(c->expr);
+            if (!value || value->kind == NodeKind::NullLit) fail(c->expr->loc, "the value of a Const must be a constant number or string");
+            if (c->tag && c->tag != '.') value = convertConstant(value, typeFromTag(c->tag, "", c->loc), c->loc);
+            if (c->tag == '.') fail(c->loc, "a Const cannot hold an object");
+        } catch (CheckError&) {
+            value = p_.newNode(NodeKind::IntLit, c->loc);
+            value->type = Type::of(Kind::Int);
+        }
+        c->value = value;
+        c->state = 2;
+        return value;
+    }
+
+    Node* copyLiteral(const Node* literal, const Location& where) {
+        Node* n = p_.newNode(literal->kind, where);
+        n->type = literal->type;
+        n->intValue = literal->intValue;
+        n->floatValue = literal->floatValue;
+        n->text = literal->text;
+        return n;
+    }
+
+    // ---- variables
+
+    Variable* newVariable(FunctionDecl* f, Node* name, Variable::Storage storage) {
+        p_.variables.push_back(Variable{});
+        Variable* v = &p_.variables.back();
+        v->name = name->name;
+        v->spelling = name->spelling;
+        v->type = typeOfNode(name);
+        v->storage = storage;
+        v->loc = name->loc;
+        f->scope[v->name] = v;
+        f->locals.push_back(v);
+        return v;
+    }
+
+    Variable* hiddenVariable(const Type& type, const Location& where) {
+        p_.variables.push_back(Variable{});
+        Variable* v = &p_.variables.back();
+        v->name = "(hidden)";
+        v->type = type;
+        v->hidden = true;
+        v->loc = where;
+        current_->locals.push_back(v);
+        return v;
+    }
+
+    void checkTag(const Node* use, const Variable* v) {
+        if (!use->tag) return;
+        Type t = typeFromTag(use->tag, use->typeName, use->loc);
+        if (t.is(Kind::Error) || sameType(t, v->type)) return;
+        fail(use->loc, "'" + use->spelling + "' is " + typeName(v->type) + ", not " + typeName(t));
+    }
+
+    Variable* findVariable(const std::string& name) {
+        auto local = current_->scope.find(name);
+        if (local != current_->scope.end()) return local->second;
+        auto global = p_.globals.find(name);
+        if (global != p_.globals.end()) return global->second;
+        return nullptr;
+    }
+
+    // The variable a name denotes, declared as a local on first use.
+    Variable* variable(Node* n) {
+        if (constantOnly_) fail(n->loc, "'" + n->spelling + "' is not a constant");
+        Variable* v = findVariable(n->name);
+        if (!v) {
+            v = newVariable(current_, n, Variable::Local);
+            if (v->type.is(Kind::Error)) throw CheckError{};
+        }
+        checkTag(n, v);
+        return v;
+    }
+
+    // ---- statements
+
+    void block(std::vector<Node*>& body) {
+        for (Node*& n : body) {
+            try {
+                statement(n);
+            } catch (CheckError&) {
+            }
+        }
+    }
+
+    struct LoopScope {
+        int& depth;
+        explicit LoopScope(int& d) : depth(d) { ++depth; }
+        ~LoopScope() { --depth; }
+    };
+
+    void statement(Node*& n) {
+        switch (n->kind) {
+        case NodeKind::Assign: assignment(n); break;
+        case NodeKind::CallStmt: callStatement(n); break;
+        case NodeKind::If:
+            for (Branch& b : n->branches) {
+                try {
+                    condition(b.cond);
+                } catch (CheckError&) {
+                }
+                block(b.body);
+            }
+            block(n->elseBody);
+            break;
+        case NodeKind::While: {
+            condition(n->lhs);
+            LoopScope loop(loops_);
+            block(n->body);
+            break;
+        }
+        case NodeKind::Repeat: {
+            {
+                LoopScope loop(loops_);
+                block(n->body);
+            }
+            if (!n->forever) condition(n->lhs);
+            break;
+        }
+        case NodeKind::For: forLoop(n); break;
+        case NodeKind::ForEach: forEachLoop(n); break;
+        case NodeKind::Exit:
+            if (!loops_) error(n->loc, "'Exit' outside a loop");
+            break;
+        case NodeKind::Goto:
+        case NodeKind::Gosub: jump(n); break;
+        case NodeKind::Return: returnStatement(n); break;
+        case NodeKind::End:
+            n->command = command("end");
+            if (!n->command) fail(n->loc, "the runtime has no 'End' command");
+            break;
+        case NodeKind::Select: selectStatement(n); break;
+        case NodeKind::Dim:
+            for (Node* item : n->args) {
+                for (Node*& index : item->args) {
+                    try {
+                        check(index);
+                        coerce(index, Type::of(Kind::Int), "as an array bound");
+                    } catch (CheckError&) {
+                    }
+                }
+            }
+            break;
+        case NodeKind::Decl: declaration(n); break;
+        case NodeKind::Read:
+            for (Node*& target : n->args) {
+                try {
+                    Type t = assignable(target);
+                    Node* read = p_.newNode(NodeKind::ReadValue, target->loc);
+                    if (!t.is(Kind::Int) && !t.is(Kind::Float) && !t.is(Kind::String))
+                        fail(target->loc, "Read needs an int, float or string variable");
+                    read->type = t;
+                    Node* assign = p_.newNode(NodeKind::Assign, target->loc);
+                    assign->lhs = target;
+                    assign->rhs = read;
+                    target = assign;
+                } catch (CheckError&) {
+                }
+            }
+            break;
+        case NodeKind::Restore:
+            if (!n->name.empty()) {
+                auto found = p_.labelsByName.find(n->name);
+                if (found == p_.labelsByName.end()) fail(n->typeLoc, "label '." + n->spelling + "' is not defined");
+                n->label = found->second;
+            }
+            break;
+        case NodeKind::Delete:
+            if (!check(n->lhs).is(Kind::Object)) fail(n->lhs->loc, "Delete needs an object");
+            break;
+        case NodeKind::DeleteEach: n->typeDecl = typeNamed(n->typeName, n->typeLoc); break;
+        case NodeKind::Insert: {
+            Type a = check(n->lhs);
+            Type b = check(n->rhs);
+            if (!a.is(Kind::Object) || !a.object) fail(n->lhs->loc, "Insert needs an object");
+            if (!b.is(Kind::Object) || !sameType(a, b))
+                fail(n->rhs->loc, "Insert needs another object of type '" + a.object->spelling + "'");
+            break;
+        }
+        case NodeKind::Label:
+        case NodeKind::Data:
+        case NodeKind::Const:
+        case NodeKind::Function:
+        case NodeKind::TypeDef: break;
+        default: fail(n->loc, "not a statement");
+        }
+    }
+
+    const Command* command(const std::string& name) {
+        auto found = p_.commands.find(name);
+        return found == p_.commands.end() ? nullptr : &found->second;
+    }
+
+    TypeDecl* typeNamed(const std::string& name, const Location& where) {
+        auto found = p_.typesByName.find(name);
+        if (found == p_.typesByName.end()) fail(where, "unknown type '" + name + "'");
+        return found->second;
+    }
+
+    void condition(Node*& cond) {
+        check(cond);
+        truth(cond);
+    }
+
+    void assignment(Node* n) {
+        Type target = assignable(n->lhs);
+        check(n->rhs);
+        coerce(n->rhs, target, "in this assignment");
+    }
+
+    // Checks an assignment target; returns the type it holds.
+    Type assignable(Node*& target) {
+        switch (target->kind) {
+        case NodeKind::Name: {
+            if (p_.constsByName.count(target->name)) fail(target->loc, "cannot assign to constant '" + target->spelling + "'");
+            Variable* v = variable(target);
+            if (v->vector) fail(target->loc, "'" + target->spelling + "' is a vector: assign to its elements");
+            target->var = v;
+            target->type = v->type;
+            return v->type;
+        }
+        case NodeKind::NameArgs:
+            if (!p_.arraysByName.count(target->name)) {
+                if (p_.functionsByName.count(target->name) || command(target->name))
+                    fail(target->loc, "cannot assign to a call of '" + target->spelling + "'");
+                fail(target->loc, "'" + target->spelling + "' is not an array (Dim it first)");
+            }
+            return check(target);
+        case NodeKind::VecElem:
+        case NodeKind::Field: {
+            Type t = check(target);
+            if (target->kind == NodeKind::Field && fieldIsVector(target))
+                fail(target->loc, "field '" + target->spelling + "' is a vector: assign to its elements");
+            return t;
+        }
+        default: fail(target->loc, "cannot assign to this");
+        }
+    }
+
+    bool fieldIsVector(const Node* field) const {
+        const TypeDecl* t = field->lhs->type.object;
+        return t && t->fields[static_cast<size_t>(field->fieldIndex)].vector;
+    }
+
+    void callStatement(Node* n) {
+        if (p_.arraysByName.count(n->name) && !p_.functionsByName.count(n->name))
+            fail(n->loc, "array '" + n->spelling + "' used as a statement");
+        call(n, false);
+    }
+
+    // A call of a program function or a runtime command; the program's function hides a command.
+    Type call(Node* n, bool needsValue) {
+        auto function = p_.functionsByName.find(n->name);
+        if (function != p_.functionsByName.end()) {
+            FunctionDecl* f = function->second;
+            n->func = f;
+            if (n->tag && !sameType(typeOfNode(n), f->result))
+                fail(n->loc, "function '" + f->spelling + "' returns " + typeName(f->result));
+            std::vector<Type> params;
+            for (Variable* v : f->params) params.push_back(v->type);
+            arguments(n, f->spelling, params, [&](size_t i) { return f->defaults[i] ? copyLiteral(f->defaults[i], n->loc) : nullptr; });
+            n->type = f->result;
+            return n->type;
+        }
+        const Command* c = command(n->name);
+        if (!c) {
+            if (p_.arraysByName.count(n->name)) fail(n->loc, "array '" + n->spelling + "' used as a statement");
+            fail(n->loc, "unknown command or function '" + n->spelling + "'");
+        }
+        n->command = c;
+        Type result = c->result == '%'   ? Type::of(Kind::Int)
+                      : c->result == '#' ? Type::of(Kind::Float)
+                      : c->result == '$' ? Type::of(Kind::String)
+                                         : Type::of(Kind::Void);
+        if (needsValue && result.is(Kind::Void)) fail(n->loc, "'" + c->spelling + "' does not return a value");
+        if (n->tag && !result.is(Kind::Void) && !sameType(typeOfNode(n), result))
+            fail(n->loc, "'" + c->spelling + "' returns " + typeName(result));
+        std::vector<Type> params;
+        for (const Command::Param& param : c->params)
+            params.push_back(Type::of(param.type == '#' ? Kind::Float : param.type == '$' ? Kind::String : Kind::Int));
+        arguments(n, c->spelling, params, [&](size_t i) -> Node* {
+            const Command::Param& param = c->params[i];
+            if (!param.hasDefault) return nullptr;
+            if (param.type == '$') {
+                Node* s = p_.newNode(NodeKind::StrLit, n->loc);
+                s->type = Type::of(Kind::String);
+                return s;
+            }
+            Node* v = p_.newNode(NodeKind::IntLit, n->loc);
+            v->type = Type::of(Kind::Int);
+            v->intValue = static_cast<int32_t>(std::strtol(param.defaultValue.c_str(), nullptr, 10));
+            return v;
+        });
+        n->type = result;
+        return result;
+    }
+
+    template <class DefaultOf>
+    void arguments(Node* n, const std::string& name, const std::vector<Type>& params, DefaultOf defaultOf) {
+        if (n->args.size() > params.size())
+            fail(n->args[params.size()]->loc, "too many arguments for '" + name + "' (it takes " +
+                                                   std::to_string(params.size()) + ")");
+        bool failed = false;
+        for (size_t i = 0; i < n->args.size(); ++i) {
+            try {
+                check(n->args[i]);
+                coerce(n->args[i], params[i], "as argument " + std::to_string(i + 1) + " of '" + name + "'");
+            } catch (CheckError&) {
+                failed = true;
+            }
+        }
+        for (size_t i = n->args.size(); i < params.size(); ++i) {
+            Node* value = defaultOf(i);
+            if (!value) fail(n->loc, "'" + name + "' needs " + std::to_string(i + 1) + " argument" + (i ? "s" : "") +
+                                         " or more");
+            coerce(value, params[i], "as a default");
+            n->args.push_back(value);
+        }
+        if (failed) throw CheckError{};
+    }
+
+    void forLoop(Node* n) {
+        Variable* v = variable(n->lhs);
+        n->lhs->var = v;
+        n->lhs->type = v->type;
+        if (!v->type.isNumber() || v->vector) fail(n->lhs->loc, "a For loop needs an int or float variable");
+        check(n->rhs);
+        coerce(n->rhs, v->type, "as the start of the loop");
+        check(n->args[0]);
+        coerce(n->args[0], v->type, "as the limit of the loop");
+        n->limit = hiddenVariable(v->type, n->loc);
+        Node* step = nullptr;
+        if (n->extra) {
+            step = constantValue(n->extra);
+            if (!step || !(step->kind == NodeKind::IntLit || step->kind == NodeKind::FloatLit))
+                fail(n->extra->loc, "the Step of a For loop must be a constant number");
+            step = convertConstant(step, v->type, n->extra->loc);
+            if ((step->kind == NodeKind::IntLit && step->intValue == 0) ||
+                (step->kind == NodeKind::FloatLit && !(step->floatValue != 0)))
+                fail(n->extra->loc, "the Step of a For loop must not be zero");
+        } else {
+            step = p_.newNode(NodeKind::IntLit, n->loc);
+            step->type = Type::of(Kind::Int);
+            step->intValue = 1;
+            step = convertConstant(step, v->type, n->loc);
+        }
+        n->extra = step;
+        LoopScope loop(loops_);
+        block(n->body);
+    }
+
+    void forEachLoop(Node* n) {
+        n->typeDecl = typeNamed(n->typeName, n->typeLoc);
+        Variable* v = findVariable(n->lhs->name);
+        if (!v) {
+            if (!n->lhs->tag) {
+                n->lhs->tag = '.';
+                n->lhs->typeName = n->typeName;
+            }
+            v = variable(n->lhs);
+        } else {
+            checkTag(n->lhs, v);
+        }
+        if (!sameType(v->type, Type::objectOf(n->typeDecl)) || v->vector)
+            fail(n->lhs->loc, "the variable of 'For Each " + n->typeDecl->spelling + "' must be of type '" +
+                                  n->typeDecl->spelling + "'");
+        n->lhs->var = v;
+        n->lhs->type = v->type;
+        LoopScope loop(loops_);
+        block(n->body);
+    }
+
+    void jump(Node* n) {
+        auto found = p_.labelsByName.find(n->name);
+        if (found == p_.labelsByName.end()) fail(n->typeLoc, "label '." + n->spelling + "' is not defined");
+        LabelDecl* label = found->second;
+        FunctionDecl* owner = current_->isMain ? nullptr : current_;
+        if (label->owner != owner) fail(n->typeLoc, "label '." + n->spelling + "' is in another function");
+        if (n->kind == NodeKind::Gosub && !current_->isMain) fail(n->loc, "'Gosub' belongs in the main program");
+        n->label = label;
+    }
+
+    void returnStatement(Node* n) {
+        if (current_->isMain) {
+            if (n->lhs) fail(n->lhs->loc, "'Return' with a value outside a function");
+            return;
+        }
+        if (!n->lhs) return;
+        check(n->lhs);
+        coerce(n->lhs, current_->result, "as the result of '" + current_->spelling + "'");
+    }
+
+    void selectStatement(Node* n) {
+        Type t;
+        try {
+            t = check(n->lhs);
+            if (t.is(Kind::Void)) fail(n->lhs->loc, "Select needs a value");
+            if (t.is(Kind::Object) && !t.object) fail(n->lhs->loc, "Select needs a value, not Null");
+            n->limit = hiddenVariable(t, n->loc);
+        } catch (CheckError&) {
+            n->limit = nullptr;
+        }
+        for (CaseClause& clause : n->cases) {
+            if (n->limit) {
+                for (Node*& value : clause.values) {
+                    try {
+                        Node* selected = p_.newNode(NodeKind::Name, value->loc);
+                        selected->var = n->limit;
+                        selected->type = t;
+                        selected->name = "(select)";
+                        Node* test = p_.newNode(NodeKind::Binary, value->loc);
+                        test->name = "=";
+                        test->lhs = selected;
+                        test->rhs = value;
+                        check(test);
+                        value = test;
+                    } catch (CheckError&) {
+                    }
+                }
+            }
+            block(clause.body);
+        }
+        block(n->elseBody);
+    }
+
+    void declaration(Node* n) {
+        for (Node* item : n->args) {
+            try {
+                if (n->isGlobal) {
+                    if (!item->var) continue;
+                    if (item->rhs) {
+                        if (item->var->vector) fail(item->rhs->loc, "a vector cannot be given a value");
+                        check(item->rhs);
+                        coerce(item->rhs, item->var->type, "as the value of '" + item->spelling + "'");
+                    }
+                    continue;
+                }
+                if (current_->scope.count(item->name))
+                    fail(item->loc, "'" + item->spelling + "' is already declared in this function");
+                if (current_->isMain && p_.globals.count(item->name))
+                    fail(item->loc, "'" + item->spelling + "' is already a global");
+                if (nameTaken(item->name, item->loc, false)) continue;
+                Variable* v = newVariable(current_, item, Variable::Local);
+                if (v->type.is(Kind::Error)) continue;
+                item->var = v;
+                if (item->extra) v->vector = vectorOf(item->extra, v->type);
+                if (item->rhs) {
+                    if (v->vector) fail(item->rhs->loc, "a vector cannot be given a value");
+                    check(item->rhs);
+                    coerce(item->rhs, v->type, "as the value of '" + item->spelling + "'");
+                }
+            } catch (CheckError&) {
+            }
+        }
+    }
+
+    // ---- expressions
+
+    // Gives an expression its type; may replace the node (constants, folding).
+    Type check(Node*& n) {
+        switch (n->kind) {
+        case NodeKind::IntLit: n->type = Type::of(Kind::Int); break;
+        case NodeKind::FloatLit: n->type = Type::of(Kind::Float); break;
+        case NodeKind::StrLit: n->type = Type::of(Kind::String); break;
+        case NodeKind::NullLit: n->type = Type::objectOf(nullptr); break;
+        case NodeKind::Name: name(n); break;
+        case NodeKind::NameArgs: nameArgs(n); break;
+        case NodeKind::ArrayElem:
+        case NodeKind::Call:
+        case NodeKind::ReadValue:
+        case NodeKind::Truth: break;  // already checked
+        case NodeKind::VecElem: vectorElement(n); break;
+        case NodeKind::Field:
+            field(n);
+            if (fieldIsVector(n)) fail(n->loc, "field '" + n->spelling + "' is a vector: use " + n->spelling + "[index]");
+            break;
+        case NodeKind::Unary: unaryOp(n); break;
+        case NodeKind::Binary: binaryOp(n); break;
+        case NodeKind::Convert:
+            if (n->name == "explicit") explicitConversion(n);
+            break;
+        case NodeKind::NewObj:
+        case NodeKind::FirstObj:
+        case NodeKind::LastObj:
+            noConstant(n);
+            n->typeDecl = typeNamed(n->typeName, n->typeLoc);
+            n->type = Type::objectOf(n->typeDecl);
+            break;
+        case NodeKind::AfterObj:
+        case NodeKind::BeforeObj: {
+            noConstant(n);
+            Type t = check(n->lhs);
+            if (!t.is(Kind::Object) || !t.object) fail(n->lhs->loc, "After and Before need an object");
+            n->type = t;
+            break;
+        }
+        case NodeKind::HandleOf: {
+            noConstant(n);
+            Type t = check(n->lhs);
+            if (!t.is(Kind::Object)) fail(n->lhs->loc, "Handle needs an object");
+            n->type = Type::of(Kind::Int);
+            break;
+        }
+        case NodeKind::ObjectOf:
+            noConstant(n);
+            n->typeDecl = typeNamed(n->typeName, n->typeLoc);
+            check(n->lhs);
+            coerce(n->lhs, Type::of(Kind::Int), "as a handle");
+            n->type = Type::objectOf(n->typeDecl);
+            break;
+        case NodeKind::AbsOf:
+        case NodeKind::SgnOf: {
+            Type t = check(n->lhs);
+            if (!t.isNumber()) fail(n->lhs->loc, std::string(n->kind == NodeKind::AbsOf ? "Abs" : "Sgn") + " needs a number");
+            n->type = t;
+            fold(n);
+            break;
+        }
+        default: fail(n->loc, "not an expression");
+        }
+        return n->type;
+    }
+
+    void noConstant(const Node* n) {
+        if (constantOnly_) fail(n->loc, "a constant expression is expected here");
+    }
+
+    void fold(Node*& n) {
+        if (Node* folded = foldConstant(p_, n)) n = folded;
+    }
+
+    void name(Node*& n) {
+        if (n->var) return;  // made by the checker
+        auto c = p_.constsByName.find(n->name);
+        if (c != p_.constsByName.end() && !current_->scope.count(n->name)) {
+            Node* value = constant(c->second, n->loc);
+            if (n->tag && n->tag != '.' && !sameType(typeFromTag(n->tag, "", n->loc), value->type))
+                fail(n->loc, "constant '" + n->spelling + "' is " + typeName(value->type));
+            n = copyLiteral(value, n->loc);
+            return;
+        }
+        Variable* v = variable(n);
+        if (v->vector) fail(n->loc, "'" + n->spelling + "' is a vector: use " + n->spelling + "[index]");
+        n->var = v;
+        n->type = v->type;
+    }
+
+    void nameArgs(Node*& n) {
+        noConstant(n);
+        auto array = p_.arraysByName.find(n->name);
+        if (array != p_.arraysByName.end()) {
+            ArrayDecl* a = array->second;
+            n->kind = NodeKind::ArrayElem;
+            n->array = a;
+            if (n->tag && !sameType(typeOfNode(n), a->element))
+                fail(n->loc, "array '" + a->spelling + "' holds " + typeName(a->element));
+            if (static_cast<int>(n->args.size()) != a->dimensions)
+                fail(n->loc, "array '" + a->spelling + "' has " + std::to_string(a->dimensions) + " dimension" +
+                                 (a->dimensions == 1 ? "" : "s"));
+            for (Node*& index : n->args) {
+                check(index);
+                coerce(index, Type::of(Kind::Int), "as an index");
+            }
+            n->type = a->element;
+            return;
+        }
+        n->kind = NodeKind::Call;
+        call(n, true);
+    }
+
+    void vectorElement(Node*& n) {
+        noConstant(n);
+        VectorDesc* vector = nullptr;
+        if (n->lhs->kind == NodeKind::Name) {
+            Variable* v = variable(n->lhs);
+            if (!v->vector) fail(n->lhs->loc, "'" + n->lhs->spelling + "' is not a vector");
+            n->lhs->var = v;
+            vector = v->vector;
+        } else if (n->lhs->kind == NodeKind::Field) {
+            field(n->lhs);
+            if (!fieldIsVector(n->lhs)) fail(n->lhs->loc, "field '" + n->lhs->spelling + "' is not a vector");
+            vector = n->lhs->lhs->type.object->fields[static_cast<size_t>(n->lhs->fieldIndex)].vector;
+        } else {
+            fail(n->loc, "only vectors can be indexed with [ ]");
+        }
+        check(n->rhs);
+        coerce(n->rhs, Type::of(Kind::Int), "as an index");
+        n->vector = vector;
+        n->type = vector->element;
+    }
+
+    void field(Node*& n) {
+        noConstant(n);
+        Type t = check(n->lhs);
+        if (!t.is(Kind::Object) || !t.object) fail(n->lhs->loc, "'\\" + n->spelling + "' needs an object on its left");
+        const TypeDecl* decl = t.object;
+        for (size_t i = 0; i < decl->fields.size(); ++i) {
+            if (decl->fields[i].name != n->name) continue;
+            n->fieldIndex = static_cast<int>(i);
+            n->type = decl->fields[i].type;
+            if (n->tag && !sameType(typeOfNode(n), n->type))
+                fail(n->loc, "field '" + n->spelling + "' is " + typeName(n->type));
+            return;
+        }
+        fail(n->loc, "type '" + decl->spelling + "' has no field '" + n->spelling + "'");
+    }
+
+    void unaryOp(Node*& n) {
+        Type t = check(n->lhs);
+        if (n->name == "not") {
+            truth(n->lhs);
+            n->type = Type::of(Kind::Int);
+        } else if (n->name == "-") {
+            if (!t.isNumber()) fail(n->loc, "'-' needs a number, not " + typeName(t));
+            n->type = t;
+        } else {  // "~"
+            if (!t.isNumber()) fail(n->loc, "'~' needs a number, not " + typeName(t));
+            coerce(n->lhs, Type::of(Kind::Int), "with '~'");
+            n->type = Type::of(Kind::Int);
+        }
+        fold(n);
+    }
+
+    static bool isComparison(const std::string& op) {
+        return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+    }
+
+    void binaryOp(Node*& n) {
+        const std::string& op = n->name;
+        Type a = check(n->lhs);
+        Type b = check(n->rhs);
+        if (a.is(Kind::Void) || b.is(Kind::Void)) fail(n->loc, "an operand of '" + op + "' has no value");
+        std::string shown = op == "and" || op == "or" || op == "xor" || op == "mod" || op == "shl" ||
+                                    op == "shr" || op == "sar"
+                                ? std::string(1, static_cast<char>(std::toupper(op[0]))) + op.substr(1)
+                                : op;
+        if (isComparison(op)) {
+            n->type = Type::of(Kind::Int);
+            if (a.is(Kind::Object) || b.is(Kind::Object)) {
+                if (!a.is(Kind::Object) || !b.is(Kind::Object))
+                    fail(n->loc, "cannot compare " + typeName(a) + " with " + typeName(b));
+                if (a.object && b.object && a.object != b.object)
+                    fail(n->loc, "cannot compare " + typeName(a) + " with " + typeName(b));
+                if (op != "=" && op != "<>") fail(n->loc, "objects can only be compared with '=' and '<>'");
+                return;
+            }
+            Type common = a.is(Kind::String) || b.is(Kind::String) ? Type::of(Kind::String)
+                          : a.is(Kind::Float) || b.is(Kind::Float) ? Type::of(Kind::Float)
+                                                                   : Type::of(Kind::Int);
+            coerce(n->lhs, common, "in this comparison");
+            coerce(n->rhs, common, "in this comparison");
+            fold(n);
+            return;
+        }
+        if (op == "and" || op == "or" || op == "xor") {
+            for (Node** side : {&n->lhs, &n->rhs}) {
+                if ((*side)->type.is(Kind::String) || (*side)->type.is(Kind::Object)) truth(*side);
+                else coerce(*side, Type::of(Kind::Int), "with '" + shown + "'");
+            }
+            n->type = Type::of(Kind::Int);
+            fold(n);
+            return;
+        }
+        if (op == "+" && (a.is(Kind::String) || b.is(Kind::String))) {
+            coerce(n->lhs, Type::of(Kind::String), "with '+'", true);
+            coerce(n->rhs, Type::of(Kind::String), "with '+'", true);
+            n->type = Type::of(Kind::String);
+            fold(n);
+            return;
+        }
+        if (!a.isNumber() || !b.isNumber())
+            fail(n->loc, "'" + shown + "' cannot be used with " + typeName(a.isNumber() ? b : a));
+        if (op == "shl" || op == "shr" || op == "sar") {
+            coerce(n->lhs, Type::of(Kind::Int), "with '" + shown + "'");
+            coerce(n->rhs, Type::of(Kind::Int), "with '" + shown + "'");
+            n->type = Type::of(Kind::Int);
+            fold(n);
+            return;
+        }
+        Type common = op == "^" || a.is(Kind::Float) || b.is(Kind::Float) ? Type::of(Kind::Float) : Type::of(Kind::Int);
+        coerce(n->lhs, common, "with '" + shown + "'");
+        coerce(n->rhs, common, "with '" + shown + "'");
+        n->type = common;
+        if (common.is(Kind::Int) && (op == "/" || op == "mod") && n->rhs->kind == NodeKind::IntLit &&
+            n->rhs->intValue == 0)
+            fail(n->rhs->loc, "division by zero");
+        fold(n);
+    }
+
+    void explicitConversion(Node*& n) {
+        Type target = n->type;
+        Type t = check(n->lhs);
+        if (t.is(Kind::Void)) fail(n->lhs->loc, "this has no value to convert");
+        if (t.is(Kind::Object) && !target.is(Kind::String))
+            fail(n->lhs->loc, "an object cannot become " + typeName(target) + " (use Handle)");
+        Node* operand = n->lhs;
+        coerce(operand, target, "", true);
+        n = operand;
+    }
+
+    // Makes an expression hold a value of type target, adding a conversion where the language allows one.
+    void coerce(Node*& n, const Type& target, const std::string& where, bool objectsToText = false) {
+        const Type& t = n->type;
+        if (t.is(Kind::Error) || target.is(Kind::Error)) throw CheckError{};
+        if (sameType(t, target)) return;
+        if (t.is(Kind::Void)) fail(n->loc, "this has no value (used " + where + ")");
+        bool allowed = false;
+        if (target.is(Kind::Object)) {
+            allowed = t.is(Kind::Object) && (!t.object || t.object == target.object);
+            if (allowed) return;
+        } else if (t.is(Kind::Object)) {
+            allowed = target.is(Kind::String) && objectsToText;
+        } else {
+            allowed = !target.is(Kind::Void);
+        }
+        if (!allowed) fail(n->loc, "cannot use " + typeName(t) + " " + where + ", which needs " + typeName(target));
+        Node* c = p_.newNode(NodeKind::Convert, n->loc);
+        c->lhs = n;
+        c->type = target;
+        n = c;
+        fold(n);
+    }
+
+    // Makes an expression an int that is non-zero when it counts as true.
+    void truth(Node*& n) {
+        const Type& t = n->type;
+        if (t.is(Kind::Int)) return;
+        if (t.is(Kind::Void)) fail(n->loc, "this has no value to test");
+        Node* c = p_.newNode(NodeKind::Truth, n->loc);
+        c->lhs = n;
+        c->type = Type::of(Kind::Int);
+        n = c;
+        fold(n);
+    }
+
+    Program& p_;
+    Diagnostics& diagnostics_;
+    FunctionDecl* current_ = nullptr;
+    int loops_ = 0;
+    bool constantOnly_ = false;
+    std::map<ArrayDecl*, bool> typedArrays_;
+};
+
+}  // namespace
+
+void checkProgram(Program& program, Diagnostics& diagnostics) { Checker(program, diagnostics).run(); }
+
+}  // namespace vorn

@@ -1,0 +1,1059 @@
+// Code generation: a stack machine over the checked tree. An expression leaves its value in EAX (int,
+// string, object, address) or on the x87 top (float); intermediates are pushed on the machine stack, and
+// the x87 stack holds at most that one value, so it is empty at every call. Calls follow the runtime's
+// contract (cdecl, caller pops) and are made with the stack 16-byte aligned: each frame aligns itself on
+// entry and the generator tracks how deep it has pushed. Only EAX, ECX and EDX are used, so EBX, ESI,
+// EDI and EBP never need saving.
+#include <cstring>
+
+#include "compiler/ast.h"
+#include "compiler/module_image.h"
+#include "compiler/x86.h"
+
+namespace vorn {
+
+namespace {
+
+std::string runtime(const char* name) { return std::string("__vn") + name; }
+
+bool isLiteral(const Node* n) { return n->kind == NodeKind::IntLit || n->kind == NodeKind::FloatLit; }
+
+uint32_t floatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return bits;
+}
+
+class CodeGen {
+public:
+    CodeGen(Program& program, const CompileOptions& options) : p_(program), debug_(options.debug) {}
+
+    std::vector<uint8_t> run() {
+        for (FunctionDecl& f : p_.functions) functionLabels_[&f] = a_.newLabel();
+        for (LabelDecl& l : p_.labels) codeLabels_[&l] = a_.newLabel();
+        arrayBoundsFail_ = a_.newLabel();
+        vectorBoundsFail_ = a_.newLabel();
+        nullObjectFail_ = a_.newLabel();
+        for (FunctionDecl& f : p_.functions) function(f);
+        failureStubs();
+        a_.resolveLabels();
+
+        ModuleImage image;
+        image.block = a_.code();
+        image.relative = a_.relative();
+        image.absolute = a_.absolute();
+        image.symbols.push_back({"__MAIN", 0});
+        for (FunctionDecl& f : p_.functions)
+            if (!f.isMain) image.symbols.push_back({"_f" + f.name, a_.labelOffset(functionLabels_[&f])});
+        for (LabelDecl& l : p_.labels) image.symbols.push_back({"_l" + l.name, a_.labelOffset(codeLabels_[&l])});
+        emitData();
+        data_.appendTo(image);
+        return image.serialize();
+    }
+
+private:
+    // ---- symbols for module data
+
+    std::string internal(const std::string& word = {}) {
+        return "_" + std::to_string(++internalCount_) + (word.empty() ? "" : "_" + word);
+    }
+
+    std::string stringSymbol(const std::string& text) {
+        auto found = strings_.find(text);
+        if (found != strings_.end()) return found->second;
+        std::string symbol = internal();
+        strings_[text] = symbol;
+        return symbol;
+    }
+
+    std::string floatSymbol(float value) {
+        uint32_t bits = floatBits(value);
+        auto found = floats_.find(bits);
+        if (found != floats_.end()) return found->second;
+        std::string symbol = internal("float");
+        floats_[bits] = symbol;
+        return symbol;
+    }
+
+    std::string typeSymbol(const TypeDecl* t) {
+        auto found = typeSymbols_.find(t);
+        if (found != typeSymbols_.end()) return found->second;
+        std::string symbol = internal(t->name);
+        typeSymbols_[t] = symbol;
+        return symbol;
+    }
+
+    std::string vectorSymbol(const VectorDesc* v) {
+        auto found = vectorSymbols_.find(v);
+        if (found != vectorSymbols_.end()) return found->second;
+        std::string symbol = internal("vector");
+        vectorSymbols_[v] = symbol;
+        return symbol;
+    }
+
+    std::string elementTypeSymbol(const Type& t) {
+        switch (t.kind) {
+        case Kind::Float: return runtime("FltType");
+        case Kind::String: return runtime("StrType");
+        case Kind::Object: return typeSymbol(t.object);
+        default: return runtime("IntType");
+        }
+    }
+
+    static int elementTag(const Type& t) {
+        switch (t.kind) {
+        case Kind::Float: return 2;
+        case Kind::String: return 3;
+        case Kind::Object: return 5;
+        default: return 1;
+        }
+    }
+
+    void emitData() {
+        for (Variable* v : p_.globalOrder) {
+            data_.define("_v" + v->name);
+            data_.word(0);
+        }
+        for (ArrayDecl& array : p_.arrays) {
+            data_.define("_a" + array.name);
+            data_.word(0);
+            data_.word(elementTag(array.element));
+            data_.word(array.dimensions);
+            for (int i = 0; i < array.dimensions; ++i) data_.word(0);
+        }
+        for (TypeDecl& t : p_.types) {
+            std::string symbol = typeSymbol(&t);
+            data_.define(symbol);
+            data_.word(5);
+            for (const char* list : {"used", "free"}) {
+                std::string sentinel = symbol + "_" + list;
+                data_.define(sentinel);
+                data_.word(0);            // fields
+                data_.address(sentinel);  // next
+                data_.address(sentinel);  // prev
+                data_.word(0);            // type
+                data_.word(0);            // reference count
+            }
+            data_.word(static_cast<int32_t>(t.fields.size()));
+            for (const FieldDecl& f : t.fields)
+                data_.address(f.vector ? vectorSymbol(f.vector) : elementTypeSymbol(f.type));
+        }
+        for (VectorDesc& v : p_.vectors) {
+            data_.define(vectorSymbol(&v));
+            data_.word(6);
+            data_.word(v.count);
+            data_.address(elementTypeSymbol(v.element));
+        }
+        data_.define("__DATA");
+        std::vector<std::pair<const Node*, std::string>> texts;
+        for (const Node* item : p_.data) {
+            switch (item->kind) {
+            case NodeKind::IntLit: data_.word(1), data_.word(item->intValue); break;
+            case NodeKind::FloatLit:
+                data_.word(2);
+                data_.word(static_cast<int32_t>(floatBits(item->floatValue)));
+                break;
+            default:
+                data_.word(4);
+                data_.address(stringSymbol(item->text));
+                break;
+            }
+        }
+        data_.word(0);
+        data_.word(0);
+        for (const auto& [bits, symbol] : floats_) {
+            data_.define(symbol);
+            data_.word(static_cast<int32_t>(bits));
+        }
+        for (const auto& [text, symbol] : strings_) {
+            data_.define(symbol);
+            data_.text(text);
+        }
+    }
+
+    // ---- frames and the stack
+
+    Mem slot(const Variable* v) const {
+        switch (v->storage) {
+        case Variable::Global: return Mem::symbolic("_v" + v->name);
+        case Variable::Param: return Mem::at(EBP, 8 + 4 * v->offset);
+        default: return Mem::at(EBP, -v->offset);
+        }
+    }
+
+    void push(Reg r) {
+        a_.push(r);
+        depth_ += 4;
+    }
+    void pop(Reg r) {
+        a_.pop(r);
+        depth_ -= 4;
+    }
+    void spillFloat() {
+        a_.alu(Alu::Sub, ESP, 4);
+        depth_ += 4;
+        a_.fstp(Mem::at(ESP));
+    }
+
+    // Reserves aligned room for a call's arguments; returns the bytes to release after the call.
+    int beginCall(int args) {
+        int bytes = 4 * args;
+        int pad = (16 - (depth_ + bytes) % 16) % 16;
+        int total = bytes + pad;
+        if (total) a_.alu(Alu::Sub, ESP, total);
+        depth_ += total;
+        return total;
+    }
+    void endCall(int total) {
+        if (total) a_.alu(Alu::Add, ESP, total);
+        depth_ -= total;
+    }
+    static Mem arg(int i) { return Mem::at(ESP, 4 * i); }
+
+    // Evaluates an expression straight into argument slot i.
+    void argument(int i, Node* e) {
+        if (e->kind == NodeKind::IntLit) {
+            a_.movMemImm(arg(i), e->intValue);
+            return;
+        }
+        if (e->kind == NodeKind::FloatLit) {
+            a_.movMemImm(arg(i), static_cast<int32_t>(floatBits(e->floatValue)));
+            return;
+        }
+        expression(e);
+        storeResult(arg(i), e->type);
+    }
+
+    void storeResult(const Mem& m, const Type& t) {
+        if (t.is(Kind::Float)) a_.fstp(m);
+        else a_.movMemReg(m, EAX);
+    }
+
+    // Calls a runtime operation with arguments already computed by the given steps.
+    template <class... Steps>
+    void callRuntime(const char* name, Steps... steps) {
+        int frame = beginCall(static_cast<int>(sizeof...(steps)));
+        int i = 0;
+        (steps(i++), ...);
+        a_.callSymbol(runtime(name));
+        endCall(frame);
+    }
+
+    auto fromEax() {
+        return [this](int i) { a_.movMemReg(arg(i), EAX); };
+    }
+    auto fromSymbol(const std::string& symbol) {
+        return [this, symbol](int i) {
+            a_.movRegSymbol(ECX, symbol);
+            a_.movMemReg(arg(i), ECX);
+        };
+    }
+    auto fromImm(int32_t value) {
+        return [this, value](int i) { a_.movMemImm(arg(i), value); };
+    }
+    auto fromMem(const Mem& m) {
+        return [this, m](int i) {
+            a_.movRegMem(ECX, m);
+            a_.movMemReg(arg(i), ECX);
+        };
+    }
+    auto fromAddress(const Mem& m) {
+        return [this, m](int i) {
+            if (m.symbol.empty()) a_.lea(ECX, m);
+            else a_.movRegSymbol(ECX, m.symbol);
+            a_.movMemReg(arg(i), ECX);
+        };
+    }
+    auto fromExpr(Node* e) {
+        return [this, e](int i) { argument(i, e); };
+    }
+
+    // ---- functions
+
+    void function(FunctionDecl& f) {
+        fn_ = &f;
+        depth_ = 0;
+        a_.bind(functionLabels_[&f]);
+        // Locals below EBP, then the result and (main program) the count of pending Gosubs.
+        int offset = 0;
+        for (Variable* v : f.locals)
+            if (v->storage == Variable::Local) v->offset = (offset += 4);
+        resultSlot_ = Mem::at(EBP, -(offset += 4));
+        gosubSlot_ = Mem::at(EBP, -(offset += 4));
+        int frame = (offset + 15) / 16 * 16;
+
+        a_.push(EBP);
+        a_.movRegReg(EBP, ESP);
+        a_.alu(Alu::And, ESP, -16);
+        a_.alu(Alu::Sub, ESP, frame);
+        a_.movRegImm(EAX, 0);
+        for (int at = 4; at <= offset; at += 4) a_.movMemReg(Mem::at(EBP, -at), EAX);
+
+        if (debug_) {
+            std::string fileSymbol = stringSymbol(f.isMain ? p_.mainFile : f.loc.file ? f.loc.file->path : p_.mainFile);
+            callRuntime("DebugEnter", [this](int i) { a_.movMemReg(arg(i), EBP); }, fromSymbol(stringSymbol(f.spelling)),
+                        fromSymbol(fileSymbol));
+        }
+        for (Variable* v : f.params) {
+            if (!v->type.is(Kind::Object)) continue;
+            // A parameter holds a reference of its own, like any object variable.
+            a_.movRegMem(EAX, slot(v));
+            a_.movMemImm(slot(v), 0);
+            callRuntime("ObjStore", fromAddress(slot(v)), fromEax());
+        }
+        if (f.isMain) {
+            for (Variable* v : p_.globalOrder)
+                if (v->vector) allocateVector(v);
+        }
+        for (Variable* v : f.locals)
+            if (v->vector) allocateVector(v);
+        if (f.isMain) callRuntime("Restore", fromSymbol("__DATA"));
+
+        returnLabel_ = a_.newLabel();
+        block(*f.body);
+        a_.bind(returnLabel_);
+        epilogue(f);
+    }
+
+    void allocateVector(Variable* v) {
+        callRuntime("VecAlloc", fromSymbol(vectorSymbol(v->vector)));
+        a_.movMemReg(slot(v), EAX);
+    }
+
+    void epilogue(FunctionDecl& f) {
+        depth_ = 0;
+        if (debug_) callRuntime("DebugLeave");
+        for (Variable* v : f.locals) {
+            if (v->vector) {
+                callRuntime("VecFree", fromMem(slot(v)), fromSymbol(vectorSymbol(v->vector)));
+            } else if (v->type.is(Kind::String)) {
+                callRuntime("StrRelease", fromMem(slot(v)));
+            } else if (v->type.is(Kind::Object)) {
+                callRuntime("ObjRelease", fromMem(slot(v)));
+            }
+        }
+        if (!f.isMain) {
+            switch (f.result.kind) {
+            case Kind::Float: a_.fld(resultSlot_); break;
+            case Kind::String: {
+                Label done = a_.newLabel();
+                a_.movRegMem(EAX, resultSlot_);
+                a_.test(EAX, EAX);
+                a_.jcc(CondNE, done);
+                callRuntime("StrConst", fromSymbol(stringSymbol("")));
+                a_.bind(done);
+                break;
+            }
+            default: a_.movRegMem(EAX, resultSlot_); break;
+            }
+        }
+        a_.movRegReg(ESP, EBP);
+        a_.pop(EBP);
+        a_.ret();
+    }
+
+    void failureStubs() {
+        a_.bind(arrayBoundsFail_);
+        a_.callSymbol(runtime("ArrayBoundsEx"));
+        a_.bind(vectorBoundsFail_);
+        a_.callSymbol(runtime("VecBoundsEx"));
+        a_.bind(nullObjectFail_);
+        a_.callSymbol(runtime("NullObjEx"));
+    }
+
+    // ---- statements
+
+    void block(const std::vector<Node*>& body) {
+        for (Node* n : body) statement(n);
+    }
+
+    static bool executable(const Node* n) {
+        switch (n->kind) {
+        case NodeKind::Label:
+        case NodeKind::Data:
+        case NodeKind::Const:
+        case NodeKind::Function:
+        case NodeKind::TypeDef: return false;
+        case NodeKind::Decl:
+            for (const Node* item : n->args)
+                if (item->rhs) return true;
+            return false;
+        default: return true;
+        }
+    }
+
+    void debugStatement(const Node* n) {
+        if (!debug_ || !executable(n)) return;
+        std::string file = n->loc.file ? n->loc.file->path : p_.mainFile;
+        callRuntime("DebugStmt", fromImm(n->loc.line), fromSymbol(stringSymbol(file)));
+    }
+
+    void statement(Node* n) {
+        debugStatement(n);
+        switch (n->kind) {
+        case NodeKind::Assign: assign(n->lhs, n->rhs); break;
+        case NodeKind::CallStmt: discard(n); break;
+        case NodeKind::If: ifStatement(n); break;
+        case NodeKind::While: {
+            Label top = a_.newLabel(), end = a_.newLabel();
+            a_.bind(top);
+            jumpIfFalse(n->lhs, end);
+            loop(n->body, end);
+            a_.jmp(top);
+            a_.bind(end);
+            break;
+        }
+        case NodeKind::Repeat: {
+            Label top = a_.newLabel(), end = a_.newLabel();
+            a_.bind(top);
+            loop(n->body, end);
+            if (n->forever) a_.jmp(top);
+            else jumpIfFalse(n->lhs, top);
+            a_.bind(end);
+            break;
+        }
+        case NodeKind::For: forLoop(n); break;
+        case NodeKind::ForEach: forEachLoop(n); break;
+        case NodeKind::Exit: a_.jmp(exits_.back()); break;
+        case NodeKind::Goto: a_.jmp(codeLabels_[n->label]); break;
+        case NodeKind::Gosub:
+            a_.aluMemImm(Alu::Add, gosubSlot_, 1);
+            a_.alu(Alu::Sub, ESP, 12);  // the routine then runs on an aligned stack, as the statements around it
+            a_.call(codeLabels_[n->label]);
+            a_.alu(Alu::Add, ESP, 12);
+            break;
+        case NodeKind::Return: returnStatement(n); break;
+        case NodeKind::End: {
+            int frame = beginCall(0);
+            a_.callSymbol(n->command->linkName);
+            endCall(frame);
+            break;
+        }
+        case NodeKind::Select: selectStatement(n); break;
+        case NodeKind::Dim: dim(n); break;
+        case NodeKind::Decl:
+            for (Node* item : n->args)
+                if (item->rhs && item->var) assign(item, item->rhs);
+            break;
+        case NodeKind::Read:
+            for (Node* target : n->args) assign(target->lhs, target->rhs);
+            break;
+        case NodeKind::Restore:
+            a_.movRegSymbol(EAX, "__DATA");
+            if (n->label && n->label->dataIndex) a_.alu(Alu::Add, EAX, 8 * n->label->dataIndex);
+            callRuntime("Restore", fromEax());
+            break;
+        case NodeKind::Label: a_.bind(codeLabels_[n->label]); break;
+        case NodeKind::Delete: callRuntime("ObjDelete", fromExpr(n->lhs)); break;
+        case NodeKind::DeleteEach: callRuntime("ObjDeleteEach", fromSymbol(typeSymbol(n->typeDecl))); break;
+        case NodeKind::Insert:
+            callRuntime(n->name == "before" ? "ObjInsBefore" : "ObjInsAfter", fromExpr(n->lhs), fromExpr(n->rhs));
+            break;
+        default: break;
+        }
+    }
+
+    void loop(const std::vector<Node*>& body, Label exit) {
+        exits_.push_back(exit);
+        block(body);
+        exits_.pop_back();
+    }
+
+    // A call whose result, if any, is not wanted.
+    void discard(Node* n) {
+        call(n);
+        if (n->type.is(Kind::String)) callRuntime("StrRelease", fromEax());
+        else if (n->type.is(Kind::Float)) a_.fstpSt(0);
+    }
+
+    void ifStatement(Node* n) {
+        Label end = a_.newLabel();
+        for (Branch& b : n->branches) {
+            Label next = a_.newLabel();
+            jumpIfFalse(b.cond, next);
+            block(b.body);
+            a_.jmp(end);
+            a_.bind(next);
+        }
+        block(n->elseBody);
+        a_.bind(end);
+    }
+
+    void forLoop(Node* n) {
+        Variable* v = n->lhs->var;
+        Mem var = slot(v);
+        Mem limit = slot(n->limit);
+        bool isFloat = v->type.is(Kind::Float);
+        bool up = isFloat ? n->extra->floatValue > 0 : n->extra->intValue > 0;
+        assign(n->lhs, n->rhs);
+        expression(n->args[0]);
+        storeResult(limit, v->type);
+        Label top = a_.newLabel(), end = a_.newLabel();
+        a_.bind(top);
+        if (isFloat) {
+            // Continue while the limit is not passed; a NaN ends the loop.
+            a_.fld(up ? var : limit);
+            a_.fld(up ? limit : var);
+            a_.fucomip(1);
+            a_.fstpSt(0);
+            a_.jcc(CondB, end);
+        } else {
+            a_.movRegMem(EAX, var);
+            a_.alu(Alu::Cmp, EAX, limit);
+            a_.jcc(up ? CondG : CondL, end);
+        }
+        loop(n->body, end);
+        if (isFloat) {
+            a_.fld(var);
+            a_.fop(FloatOp::Add, Mem::symbolic(floatSymbol(n->extra->floatValue)));
+            a_.fstp(var);
+        } else {
+            a_.aluMemImm(Alu::Add, var, n->extra->intValue);
+        }
+        a_.jmp(top);
+        a_.bind(end);
+    }
+
+    void forEachLoop(Node* n) {
+        Mem var = slot(n->lhs->var);
+        Label top = a_.newLabel(), end = a_.newLabel();
+        callRuntime("ObjEachFirst", fromAddress(var), fromSymbol(typeSymbol(n->typeDecl)));
+        a_.test(EAX, EAX);
+        a_.jcc(CondE, end);
+        a_.bind(top);
+        loop(n->body, end);
+        callRuntime("ObjEachNext", fromAddress(var));
+        a_.test(EAX, EAX);
+        a_.jcc(CondNE, top);
+        a_.bind(end);
+    }
+
+    void returnStatement(Node* n) {
+        if (fn_->isMain) {
+            // Return without a pending Gosub ends the main program, as running off its end would.
+            a_.aluMemImm(Alu::Cmp, gosubSlot_, 0);
+            a_.jcc(CondE, returnLabel_);
+            a_.aluMemImm(Alu::Sub, gosubSlot_, 1);
+            a_.ret();
+            return;
+        }
+        if (n->lhs) {
+            expression(n->lhs);
+            if (n->lhs->type.is(Kind::Object)) {
+                // A deleted object is returned as Null: its last reference may go with the locals.
+                Label keep = a_.newLabel();
+                a_.test(EAX, EAX);
+                a_.jcc(CondE, keep);
+                a_.aluMemImm(Alu::Cmp, Mem::at(EAX), 0);
+                a_.jcc(CondNE, keep);
+                a_.movRegImm(EAX, 0);
+                a_.bind(keep);
+            }
+            storeResult(resultSlot_, n->lhs->type);
+        }
+        a_.jmp(returnLabel_);
+    }
+
+    void selectStatement(Node* n) {
+        Variable* selected = n->limit;
+        Mem value = slot(selected);
+        const Type& t = selected->type;
+        if (t.is(Kind::String)) callRuntime("StrStore", fromAddress(value), fromExpr(n->lhs));
+        else if (t.is(Kind::Object)) callRuntime("ObjStore", fromAddress(value), fromExpr(n->lhs));
+        else {
+            expression(n->lhs);
+            storeResult(value, t);
+        }
+        Label end = a_.newLabel(), otherwise = a_.newLabel();
+        std::vector<Label> bodies;
+        for (CaseClause& clause : n->cases) {
+            Label body = a_.newLabel();
+            bodies.push_back(body);
+            for (Node* test : clause.values) {
+                Label next = a_.newLabel();
+                jumpIfFalse(test, next);
+                a_.jmp(body);
+                a_.bind(next);
+            }
+        }
+        a_.jmp(otherwise);
+        for (size_t i = 0; i < n->cases.size(); ++i) {
+            a_.bind(bodies[i]);
+            block(n->cases[i].body);
+            a_.jmp(end);
+        }
+        a_.bind(otherwise);
+        block(n->elseBody);
+        a_.bind(end);
+        if (t.is(Kind::String)) {
+            callRuntime("StrRelease", fromMem(value));
+            a_.movMemImm(value, 0);
+        }
+    }
+
+    void dim(Node* n) {
+        for (Node* item : n->args) {
+            std::string desc = "_a" + item->array->name;
+            for (Node* bound : item->args) {
+                expression(bound);
+                push(EAX);
+            }
+            callRuntime("UndimArray", fromSymbol(desc));
+            a_.movRegSymbol(ECX, desc);
+            for (size_t k = item->args.size(); k-- > 0;) {
+                pop(EAX);
+                a_.movMemReg(Mem::at(ECX, 12 + 4 * static_cast<int>(k)), EAX);
+            }
+            callRuntime("DimArray", fromSymbol(desc));
+        }
+    }
+
+    // ---- assignment
+
+    void assign(Node* target, Node* value) {
+        const Type& t = target->type.is(Kind::Void) ? value->type : target->type;
+        if (t.is(Kind::String) || t.is(Kind::Object)) {
+            const char* store = t.is(Kind::String) ? "StrStore" : "ObjStore";
+            int frame = beginCall(2);
+            argument(1, value);
+            address(target);
+            a_.movMemReg(arg(0), EAX);
+            a_.callSymbol(runtime(store));
+            endCall(frame);
+            return;
+        }
+        if (target->kind == NodeKind::Name) {
+            expression(value);
+            storeResult(slot(target->var), t);
+            return;
+        }
+        expression(value);
+        if (t.is(Kind::Float)) spillFloat();
+        else push(EAX);
+        address(target);
+        pop(ECX);
+        a_.movMemReg(Mem::at(EAX), ECX);
+    }
+
+    // ---- addresses
+
+    // Leaves the address of a variable, element or field in EAX.
+    void address(Node* n) {
+        switch (n->kind) {
+        case NodeKind::Name: {
+            Mem m = slot(n->var);
+            if (m.symbol.empty()) a_.lea(EAX, m);
+            else a_.movRegSymbol(EAX, m.symbol);
+            break;
+        }
+        case NodeKind::ArrayElem: arrayElement(n); break;
+        case NodeKind::VecElem: vectorElement(n); break;
+        case NodeKind::Field:
+            objectFields(n->lhs);
+            if (n->fieldIndex) a_.lea(EAX, Mem::at(EAX, 4 * n->fieldIndex));
+            break;
+        default: break;
+        }
+    }
+
+    // Slot = i0 + i1*P0 + i2*P1 + ..., where Pk is the size field of dimension k after dimensioning.
+    void arrayElement(Node* n) {
+        std::string desc = "_a" + n->array->name;
+        for (size_t k = 0; k < n->args.size(); ++k) {
+            if (k > 0) push(EAX);
+            expression(n->args[k]);
+            if (k > 0) {
+                a_.movRegSymbol(ECX, desc);
+                a_.imul(EAX, Mem::at(ECX, 12 + 4 * static_cast<int>(k - 1)));
+                if (debug_) a_.jcc(CondO, arrayBoundsFail_);
+                pop(EDX);
+                a_.alu(Alu::Add, EAX, EDX);
+                if (debug_) a_.jcc(CondO, arrayBoundsFail_);
+            }
+            if (debug_) {
+                // Unsigned, so that a negative offset fails too.
+                a_.movRegSymbol(ECX, desc);
+                a_.alu(Alu::Cmp, EAX, Mem::at(ECX, 12 + 4 * static_cast<int>(k)));
+                a_.jcc(CondAE, arrayBoundsFail_);
+            }
+        }
+        a_.movRegSymbol(ECX, desc);
+        a_.movRegMem(ECX, Mem::at(ECX));
+        if (debug_) {
+            a_.test(ECX, ECX);
+            a_.jcc(CondE, arrayBoundsFail_);
+        }
+        a_.lea(EAX, Mem::indexed(ECX, EAX, 4));
+    }
+
+    void vectorElement(Node* n) {
+        expression(n->rhs);
+        if (debug_) {
+            a_.alu(Alu::Cmp, EAX, n->vector->count);
+            a_.jcc(CondAE, vectorBoundsFail_);
+        }
+        if (n->lhs->kind == NodeKind::Name) {
+            a_.movRegMem(ECX, slot(n->lhs->var));
+        } else {
+            push(EAX);
+            address(n->lhs);
+            a_.movRegMem(ECX, Mem::at(EAX));
+            pop(EAX);
+        }
+        a_.lea(EAX, Mem::indexed(ECX, EAX, 4));
+    }
+
+    // Evaluates an object and leaves the address of its field slots in EAX.
+    void objectFields(Node* object) {
+        expression(object);
+        if (debug_) {
+            a_.test(EAX, EAX);
+            a_.jcc(CondE, nullObjectFail_);
+        }
+        a_.movRegMem(EAX, Mem::at(EAX));
+        if (debug_) {
+            a_.test(EAX, EAX);
+            a_.jcc(CondE, nullObjectFail_);
+        }
+    }
+
+    void load(const Mem& m, const Type& t) {
+        switch (t.kind) {
+        case Kind::Float: a_.fld(m); break;
+        case Kind::String:
+            callRuntime("StrLoad", [this, m](int i) {
+                if (m.symbol.empty()) a_.lea(ECX, m);
+                else a_.movRegSymbol(ECX, m.symbol);
+                a_.movMemReg(arg(i), ECX);
+            });
+            break;
+        default: a_.movRegMem(EAX, m); break;
+        }
+    }
+
+    // ---- expressions
+
+    void expression(Node* n) {
+        switch (n->kind) {
+        case NodeKind::IntLit: a_.movRegImm(EAX, n->intValue); break;
+        case NodeKind::FloatLit: floatConstant(n->floatValue); break;
+        case NodeKind::StrLit: callRuntime("StrConst", fromSymbol(stringSymbol(n->text))); break;
+        case NodeKind::NullLit: a_.movRegImm(EAX, 0); break;
+        case NodeKind::Name: load(slot(n->var), n->type); break;
+        case NodeKind::ArrayElem:
+        case NodeKind::VecElem:
+        case NodeKind::Field:
+            address(n);
+            load(Mem::at(EAX), n->type);
+            break;
+        case NodeKind::Call: call(n); break;
+        case NodeKind::Unary: unary(n); break;
+        case NodeKind::Binary: binary(n); break;
+        case NodeKind::Convert: convert(n); break;
+        case NodeKind::Truth: truth(n); break;
+        case NodeKind::NewObj: callRuntime("ObjNew", fromSymbol(typeSymbol(n->typeDecl))); break;
+        case NodeKind::FirstObj: callRuntime("ObjFirst", fromSymbol(typeSymbol(n->typeDecl))); break;
+        case NodeKind::LastObj: callRuntime("ObjLast", fromSymbol(typeSymbol(n->typeDecl))); break;
+        case NodeKind::AfterObj: callRuntime("ObjNext", fromExpr(n->lhs)); break;
+        case NodeKind::BeforeObj: callRuntime("ObjPrev", fromExpr(n->lhs)); break;
+        case NodeKind::HandleOf: callRuntime("ObjToHandle", fromExpr(n->lhs)); break;
+        case NodeKind::ObjectOf: callRuntime("ObjFromHandle", fromExpr(n->lhs), fromSymbol(typeSymbol(n->typeDecl))); break;
+        case NodeKind::AbsOf: callRuntime(n->type.is(Kind::Float) ? "FAbs" : "Abs", fromExpr(n->lhs)); break;
+        case NodeKind::SgnOf: callRuntime(n->type.is(Kind::Float) ? "FSgn" : "Sgn", fromExpr(n->lhs)); break;
+        case NodeKind::ReadValue:
+            callRuntime(n->type.is(Kind::Float) ? "ReadFloat" : n->type.is(Kind::String) ? "ReadStr" : "ReadInt");
+            break;
+        default: break;
+        }
+    }
+
+    void floatConstant(float value) {
+        if (floatBits(value) == 0) a_.fldz();
+        else if (value == 1.0f) a_.fld1();
+        else a_.fld(Mem::symbolic(floatSymbol(value)));
+    }
+
+    void call(Node* n) {
+        int frame = beginCall(static_cast<int>(n->args.size()));
+        for (size_t i = 0; i < n->args.size(); ++i) argument(static_cast<int>(i), n->args[i]);
+        if (n->func) a_.call(functionLabels_[n->func]);
+        else a_.callSymbol(n->command->linkName);
+        endCall(frame);
+    }
+
+    void unary(Node* n) {
+        expression(n->lhs);
+        if (n->name == "-") {
+            if (n->type.is(Kind::Float)) a_.fchs();
+            else a_.neg(EAX);
+        } else if (n->name == "~") {
+            a_.notReg(EAX);
+        } else {  // not
+            a_.test(EAX, EAX);
+            a_.setcc(CondE, EAX);
+            a_.movzxByte(EAX, EAX);
+        }
+    }
+
+    void truth(Node* n) {
+        Node* value = n->lhs;
+        switch (value->type.kind) {
+        case Kind::Float:
+            expression(value);
+            a_.fldz();
+            a_.fucomip(1);
+            a_.fstpSt(0);
+            a_.setcc(CondNE, EAX);
+            a_.setcc(CondP, ECX);
+            a_.alu(Alu::Or, EAX, ECX);
+            a_.movzxByte(EAX, EAX);
+            break;
+        case Kind::String: callRuntime("StrCompare", fromExpr(value), fromImm(0)); break;
+        case Kind::Object: {
+            expression(value);
+            Label none = a_.newLabel();
+            a_.test(EAX, EAX);
+            a_.jcc(CondE, none);
+            a_.movRegMem(EAX, Mem::at(EAX));
+            a_.bind(none);
+            a_.test(EAX, EAX);
+            a_.setcc(CondNE, EAX);
+            a_.movzxByte(EAX, EAX);
+            break;
+        }
+        default: expression(value); break;
+        }
+    }
+
+    void convert(Node* n) {
+        Node* v = n->lhs;
+        Kind from = v->type.kind, to = n->type.kind;
+        if (to == Kind::String) {
+            if (from == Kind::Object) callRuntime("ObjToStr", fromExpr(v));
+            else callRuntime(from == Kind::Float ? "StrFromFloat" : "StrFromInt", fromExpr(v));
+            return;
+        }
+        if (from == Kind::String) {
+            callRuntime(to == Kind::Float ? "StrToFloat" : "StrToInt", fromExpr(v));
+            return;
+        }
+        expression(v);
+        if (from == Kind::Int && to == Kind::Float) {
+            a_.push(EAX);
+            a_.fild(Mem::at(ESP));
+            a_.alu(Alu::Add, ESP, 4);
+        } else if (from == Kind::Float && to == Kind::Int) {
+            // Rounds to nearest even: the run keeps the x87 in that mode.
+            a_.alu(Alu::Sub, ESP, 4);
+            a_.fistp(Mem::at(ESP));
+            a_.pop(EAX);
+        }
+    }
+
+    static bool isComparison(const std::string& op) {
+        return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+    }
+
+    static Cond signedCond(const std::string& op) {
+        if (op == "=") return CondE;
+        if (op == "<>") return CondNE;
+        if (op == "<") return CondL;
+        if (op == ">") return CondG;
+        if (op == "<=") return CondLE;
+        return CondGE;
+    }
+
+    // An int operand that needs no code of its own: a literal or a variable.
+    bool simpleInt(const Node* n) const {
+        return n->type.is(Kind::Int) && (n->kind == NodeKind::IntLit || n->kind == NodeKind::Name);
+    }
+
+    // Left operand in EAX, right operand in ECX (or applied directly when simple).
+    void intOperands(Node* n) {
+        expression(n->lhs);
+        if (simpleInt(n->rhs)) return;
+        push(EAX);
+        expression(n->rhs);
+        a_.movRegReg(ECX, EAX);
+        pop(EAX);
+    }
+
+    void intAlu(Alu op, Node* rhs) {
+        if (rhs->kind == NodeKind::IntLit) a_.alu(op, EAX, rhs->intValue);
+        else if (rhs->kind == NodeKind::Name && simpleInt(rhs)) a_.alu(op, EAX, slot(rhs->var));
+        else a_.alu(op, EAX, ECX);
+    }
+
+    void rhsInEcx(Node* rhs) {
+        if (!simpleInt(rhs)) return;
+        if (rhs->kind == NodeKind::IntLit) a_.movRegImm(ECX, rhs->intValue);
+        else a_.movRegMem(ECX, slot(rhs->var));
+    }
+
+    // Leaves the flags of comparing the operands; returns the condition that means "true".
+    Cond compare(Node* n) {
+        const Type& t = n->lhs->type;
+        const std::string& op = n->name;
+        if (t.is(Kind::Int)) {
+            intOperands(n);
+            intAlu(Alu::Cmp, n->rhs);
+            return signedCond(op);
+        }
+        if (t.is(Kind::String)) {
+            callRuntime("StrCompare", fromExpr(n->lhs), fromExpr(n->rhs));
+            a_.alu(Alu::Cmp, EAX, 0);
+            return signedCond(op);
+        }
+        if (t.is(Kind::Object)) {
+            Node* other = n->rhs->kind == NodeKind::NullLit ? n->lhs : n->lhs->kind == NodeKind::NullLit ? n->rhs : nullptr;
+            if (other) {
+                // Comparing with Null tests whether the object exists.
+                Node test{NodeKind::Truth, n->loc};
+                test.lhs = other;
+                test.type = Type::of(Kind::Int);
+                truth(&test);
+                a_.test(EAX, EAX);
+                return op == "=" ? CondE : CondNE;
+            }
+            callRuntime("ObjCompare", fromExpr(n->lhs), fromExpr(n->rhs));
+            a_.test(EAX, EAX);
+            return op == "=" ? CondE : CondNE;
+        }
+        // Floats: st0 = left, st1 = right; the unordered case (NaN) is false except for "<>".
+        expression(n->lhs);
+        spillFloat();
+        expression(n->rhs);
+        a_.fld(Mem::at(ESP));
+        a_.alu(Alu::Add, ESP, 4);
+        depth_ -= 4;
+        if (op == "<" || op == "<=") a_.fxch(1);
+        a_.fucomip(1);
+        a_.fstpSt(0);
+        if (op == ">" || op == "<") return CondA;
+        if (op == ">=" || op == "<=") return CondAE;
+        return op == "=" ? CondE : CondNE;  // completed by the parity flag in floatEquality
+    }
+
+    void comparisonValue(Node* n) {
+        Cond c = compare(n);
+        bool floatEquality = n->lhs->type.is(Kind::Float) && (n->name == "=" || n->name == "<>");
+        a_.setcc(c, EAX);
+        if (floatEquality) {
+            a_.setcc(n->name == "=" ? CondNP : CondP, ECX);
+            a_.alu(n->name == "=" ? Alu::And : Alu::Or, EAX, ECX);
+        }
+        a_.movzxByte(EAX, EAX);
+    }
+
+    void jumpIfFalse(Node* cond, Label target) {
+        if (cond->kind == NodeKind::Binary && isComparison(cond->name) && !cond->lhs->type.is(Kind::Float)) {
+            a_.jcc(negate(compare(cond)), target);
+            return;
+        }
+        expression(cond);
+        a_.test(EAX, EAX);
+        a_.jcc(CondE, target);
+    }
+
+    void binary(Node* n) {
+        const std::string& op = n->name;
+        if (isComparison(op)) {
+            comparisonValue(n);
+            return;
+        }
+        if (n->type.is(Kind::String)) {
+            callRuntime("StrConcat", fromExpr(n->lhs), fromExpr(n->rhs));
+            return;
+        }
+        if (n->type.is(Kind::Float)) {
+            floatBinary(n);
+            return;
+        }
+        if (op == "mod") {
+            callRuntime("Mod", fromExpr(n->lhs), fromExpr(n->rhs));
+            return;
+        }
+        intOperands(n);
+        if (op == "+") intAlu(Alu::Add, n->rhs);
+        else if (op == "-") intAlu(Alu::Sub, n->rhs);
+        else if (op == "and") intAlu(Alu::And, n->rhs);
+        else if (op == "or") intAlu(Alu::Or, n->rhs);
+        else if (op == "xor") intAlu(Alu::Xor, n->rhs);
+        else if (op == "*") {
+            if (n->rhs->kind == NodeKind::IntLit) a_.imulImm(EAX, EAX, n->rhs->intValue);
+            else if (n->rhs->kind == NodeKind::Name) a_.imul(EAX, slot(n->rhs->var));
+            else a_.imul(EAX, ECX);
+        } else if (op == "/") {
+            rhsInEcx(n->rhs);
+            divide();
+        } else {
+            rhsInEcx(n->rhs);
+            a_.shiftCl(op == "shl" ? Shift::Shl : op == "shr" ? Shift::Shr : Shift::Sar, EAX);
+        }
+    }
+
+    // EAX / ECX truncating toward zero. A divisor of -1 negates, so that -2147483648 / -1 wraps instead of
+    // faulting as if it were a division by zero.
+    void divide() {
+        Label general = a_.newLabel(), done = a_.newLabel();
+        a_.alu(Alu::Cmp, ECX, -1);
+        a_.jcc(CondNE, general);
+        a_.neg(EAX);
+        a_.jmp(done);
+        a_.bind(general);
+        a_.cdq();
+        a_.idiv(ECX);
+        a_.bind(done);
+    }
+
+    void floatBinary(Node* n) {
+        const std::string& op = n->name;
+        if (op == "^" || op == "mod") {
+            callRuntime(op == "^" ? "FPow" : "FMod", fromExpr(n->lhs), fromExpr(n->rhs));
+            return;
+        }
+        FloatOp direct = op == "+" ? FloatOp::Add : op == "-" ? FloatOp::Sub : op == "*" ? FloatOp::Mul : FloatOp::Div;
+        FloatOp reversed = op == "-" ? FloatOp::SubR : op == "/" ? FloatOp::DivR : direct;
+        expression(n->lhs);
+        Node* r = n->rhs;
+        if (r->kind == NodeKind::FloatLit) {
+            a_.fop(direct, Mem::symbolic(floatSymbol(r->floatValue)));
+        } else if (r->kind == NodeKind::Name) {
+            a_.fop(direct, slot(r->var));
+        } else if (r->kind == NodeKind::Convert && r->lhs->kind == NodeKind::Name && r->lhs->type.is(Kind::Int)) {
+            a_.fiop(direct, slot(r->lhs->var));
+        } else {
+            spillFloat();
+            expression(r);
+            a_.fop(reversed, Mem::at(ESP));
+            a_.alu(Alu::Add, ESP, 4);
+            depth_ -= 4;
+        }
+    }
+
+    Program& p_;
+    bool debug_;
+    Assembler a_;
+    DataSection data_;
+    int internalCount_ = 0;
+    std::map<std::string, std::string> strings_;
+    std::map<uint32_t, std::string> floats_;
+    std::map<const TypeDecl*, std::string> typeSymbols_;
+    std::map<const VectorDesc*, std::string> vectorSymbols_;
+    std::map<FunctionDecl*, Label> functionLabels_;
+    std::map<LabelDecl*, Label> codeLabels_;
+    Label arrayBoundsFail_ = 0, vectorBoundsFail_ = 0, nullObjectFail_ = 0;
+    FunctionDecl* fn_ = nullptr;
+    Label returnLabel_ = 0;
+    Mem resultSlot_, gosubSlot_;
+    std::vector<Label> exits_;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+std::vector<uint8_t> generateImage(Program& program, const CompileOptions& options) {
+    return CodeGen(program, options).run();
+}
+
+}  // namespace vorn

@@ -1,0 +1,368 @@
+// Source text to tokens. Include statements are expanded here: the included file's tokens take the place
+// of the statement, and a file already included is skipped.
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "compiler/ast.h"
+
+namespace vorn {
+
+namespace {
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowerText(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
+const std::map<std::string, Kw>& keywordTable() {
+    static const std::map<std::string, Kw> table = [] {
+        std::map<std::string, Kw> t;
+#define VORN_KEYWORD_ENTRY(name) t[lowerText(#name)] = Kw::name;
+        VORN_KEYWORDS(VORN_KEYWORD_ENTRY)
+#undef VORN_KEYWORD_ENTRY
+        return t;
+    }();
+    return table;
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+// "a/b/../c.vb" -> "a/c.vb": the key under which a file is included once.
+std::string normalizePath(const std::string& path) {
+    std::vector<std::string> parts;
+    bool absolute = !path.empty() && path[0] == '/';
+    std::stringstream stream(path);
+    std::string part;
+    while (std::getline(stream, part, '/')) {
+        if (part.empty() || part == ".") continue;
+        if (part == ".." && !parts.empty() && parts.back() != "..") parts.pop_back();
+        else parts.push_back(part);
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
+    return out.empty() ? "." : out;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+class Lexer {
+public:
+    Lexer(SourceReader reader, std::deque<SourceFile>& files, Diagnostics& diagnostics)
+        : reader_(reader ? reader : readFile), files_(files), diagnostics_(diagnostics) {}
+
+    std::vector<Token> run(const std::string& path, const std::string* text) {
+        included_.insert(normalizePath(path));
+        std::string content;
+        if (text) {
+            content = *text;
+        } else if (!reader_(path, content)) {
+            Location nowhere;
+            diagnostics_.error(nowhere, "cannot read '" + path + "'");
+            diagnostics_.errors().back().file = path;
+            content.clear();
+        }
+        tokenizeFile(path, content, 0);
+        Token eof;
+        eof.kind = Tok::Eof;
+        eof.loc = tokens_.empty() ? Location{&files_.front(), 1, 1} : tokens_.back().loc;
+        tokens_.push_back(eof);
+        return std::move(tokens_);
+    }
+
+private:
+    static constexpr int maxIncludeDepth = 64;
+
+    void tokenizeFile(const std::string& path, const std::string& text, int depth) {
+        files_.push_back(SourceFile{path, text, {0}});
+        SourceFile& file = files_.back();
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') file.lineStarts.push_back(i + 1);
+        FileScanner scanner{this, &file, 0, 1, 1};
+        scanner.scan(depth);
+        newline(Location{&file, static_cast<int>(file.lineStarts.size()), 1});
+    }
+
+    struct FileScanner {
+        Lexer* lexer;
+        SourceFile* file;
+        size_t pos;
+        int line;
+        int column;
+
+        char peek(size_t ahead = 0) const {
+            size_t at = pos + ahead;
+            return at < file->text.size() ? file->text[at] : '\0';
+        }
+        bool atEnd() const { return pos >= file->text.size(); }
+        void advance() {
+            if (file->text[pos] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+            ++pos;
+        }
+        Location here() const { return Location{file, line, column}; }
+
+        void scan(int depth) {
+            while (!atEnd()) {
+                char c = peek();
+                if (c == '\n') {
+                    lexer->newline(here());
+                    advance();
+                } else if (c == ' ' || c == '\t' || c == '\r') {
+                    advance();
+                } else if (c == ';') {
+                    while (!atEnd() && peek() != '\n') advance();
+                } else if (c == ':') {
+                    Token t = make(Tok::Colon);
+                    advance();
+                    lexer->push(t);
+                } else if (c == '"') {
+                    scanString();
+                } else if (isLetter(c)) {
+                    scanName(depth);
+                } else if (isDigit(c) || (c == '.' && isDigit(peek(1)))) {
+                    scanNumber();
+                } else if (c == '.' && isLetter(peek(1)) && lexer->atLineStart()) {
+                    Token t = make(Tok::Label);
+                    advance();
+                    size_t start = pos;
+                    while (!atEnd() && isNameChar(peek())) advance();
+                    t.spelling = file->text.substr(start, pos - start);
+                    t.text = lowerText(t.spelling);
+                    lexer->push(t);
+                } else if (c == '$' && std::isxdigit(static_cast<unsigned char>(peek(1)))) {
+                    scanRadix(16);
+                } else if (c == '%' && (peek(1) == '0' || peek(1) == '1')) {
+                    scanRadix(2);
+                } else {
+                    scanOperator();
+                }
+            }
+        }
+
+        Token make(Tok kind) const {
+            Token t;
+            t.kind = kind;
+            t.loc = here();
+            return t;
+        }
+
+        void scanString() {
+            Token t = make(Tok::String);
+            advance();
+            size_t start = pos;
+            while (!atEnd() && peek() != '"' && peek() != '\n') advance();
+            t.text = file->text.substr(start, pos - start);
+            if (peek() == '"') advance();
+            else lexer->diagnostics_.error(t.loc, "string literal is not closed on its line");
+            lexer->push(t);
+        }
+
+        void scanName(int depth) {
+            Token t = make(Tok::Ident);
+            size_t start = pos;
+            while (!atEnd() && isNameChar(peek())) advance();
+            t.spelling = file->text.substr(start, pos - start);
+            t.text = lowerText(t.spelling);
+            char c = peek();
+            if (c == '%' || c == '#' || c == '$') {
+                t.tag = c;
+                advance();
+            } else if (c == '.' && isLetter(peek(1))) {
+                advance();
+                t.tag = '.';
+                t.typeLoc = here();
+                size_t typeStart = pos;
+                while (!atEnd() && isNameChar(peek())) advance();
+                t.typeName = lowerText(file->text.substr(typeStart, pos - typeStart));
+            }
+            auto keyword = keywordTable().find(t.text);
+            if (keyword != keywordTable().end()) {
+                t.kind = Tok::Keyword;
+                t.keyword = keyword->second;
+                if (t.keyword == Kw::Include && lexer->atStatementStart()) {
+                    include(t, depth);
+                    return;
+                }
+            }
+            lexer->push(t);
+        }
+
+        void include(const Token& keyword, int depth) {
+            while (!atEnd() && (peek() == ' ' || peek() == '\t')) advance();
+            if (peek() != '"') {
+                lexer->diagnostics_.error(here(), "expected a file name in double quotes after 'Include'");
+                return;
+            }
+            Location nameLoc = here();
+            advance();
+            size_t start = pos;
+            while (!atEnd() && peek() != '"' && peek() != '\n') advance();
+            std::string name = file->text.substr(start, pos - start);
+            if (peek() != '"') {
+                lexer->diagnostics_.error(nameLoc, "string literal is not closed on its line");
+                return;
+            }
+            advance();
+            std::string path = name.empty() || name[0] == '/' ? name : directoryOf(file->path) + name;
+            std::string key = normalizePath(path);
+            if (lexer->included_.count(key)) return;
+            if (depth >= maxIncludeDepth) {
+                lexer->diagnostics_.error(nameLoc, "includes are nested too deeply");
+                return;
+            }
+            std::string text;
+            if (!lexer->reader_(path, text)) {
+                lexer->diagnostics_.error(nameLoc, "cannot read included file '" + name + "'");
+                return;
+            }
+            lexer->included_.insert(key);
+            lexer->tokenizeFile(path, text, depth + 1);
+            (void)keyword;
+        }
+
+        void scanNumber() {
+            Token t = make(Tok::Int);
+            size_t start = pos;
+            bool isFloat = false;
+            while (isDigit(peek())) advance();
+            if (peek() == '.' && isDigit(peek(1))) {
+                isFloat = true;
+                advance();
+                while (isDigit(peek())) advance();
+            } else if (peek() == '.' && !isLetter(peek(1))) {
+                isFloat = true;  // "1." is a float
+                advance();
+            }
+            if ((peek() == 'e' || peek() == 'E') &&
+                (isDigit(peek(1)) || ((peek(1) == '+' || peek(1) == '-') && isDigit(peek(2))))) {
+                isFloat = true;
+                advance();
+                if (peek() == '+' || peek() == '-') advance();
+                while (isDigit(peek())) advance();
+            }
+            std::string digits = file->text.substr(start, pos - start);
+            if (isFloat) {
+                t.kind = Tok::Float;
+                t.floatValue = std::strtof(digits.c_str(), nullptr);
+            } else {
+                // Up to 2147483648, so that -2147483648 can be written.
+                uint64_t value = 0;
+                bool tooLarge = false;
+                for (char d : digits) {
+                    value = value * 10 + static_cast<uint64_t>(d - '0');
+                    if (value > 2147483648u) tooLarge = true, value = 0;
+                }
+                if (tooLarge) lexer->diagnostics_.error(t.loc, "integer constant " + digits + " is too large");
+                t.intValue = static_cast<int32_t>(static_cast<uint32_t>(value));
+            }
+            if (isLetter(peek()) || peek() == '_') {
+                lexer->diagnostics_.error(here(), "a number must not run into a name");
+                while (isNameChar(peek())) advance();
+            }
+            lexer->push(t);
+        }
+
+        void scanRadix(int radix) {
+            Token t = make(Tok::Int);
+            advance();
+            uint64_t value = 0;
+            bool tooLarge = false;
+            while (true) {
+                char c = peek();
+                int digit;
+                if (isDigit(c)) digit = c - '0';
+                else if (radix == 16 && lower(c) >= 'a' && lower(c) <= 'f') digit = lower(c) - 'a' + 10;
+                else break;
+                if (digit >= radix) break;
+                value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
+                if (value > 0xFFFFFFFFu) tooLarge = true, value = 0;
+                advance();
+            }
+            if (tooLarge) lexer->diagnostics_.error(t.loc, "integer constant is wider than 32 bits");
+            t.intValue = static_cast<int32_t>(static_cast<uint32_t>(value));
+            lexer->push(t);
+        }
+
+        void scanOperator() {
+            static const char* const pairs[] = {"<>", "<=", ">=", "=<", "=>", "><"};
+            Token t = make(Tok::Op);
+            for (const char* pair : pairs) {
+                if (peek() == pair[0] && peek(1) == pair[1]) {
+                    std::string op = pair;
+                    if (op == "=<") op = "<=";
+                    if (op == "=>") op = ">=";
+                    if (op == "><") op = "<>";
+                    t.text = op;
+                    advance();
+                    advance();
+                    lexer->push(t);
+                    return;
+                }
+            }
+            char c = peek();
+            if (std::string("+-*/^=<>()[],\\~").find(c) != std::string::npos && c != '\0') {
+                t.text = std::string(1, c);
+                advance();
+                lexer->push(t);
+                return;
+            }
+            unsigned char byte = static_cast<unsigned char>(c);
+            std::string shown = (byte >= 32 && byte < 127) ? "'" + std::string(1, c) + "'"
+                                                          : "byte " + std::to_string(byte);
+            lexer->diagnostics_.error(here(), "unexpected character " + shown);
+            advance();
+        }
+    };
+
+    void push(const Token& token) { tokens_.push_back(token); }
+
+    void newline(const Location& loc) {
+        if (!tokens_.empty() && tokens_.back().kind == Tok::Newline) return;
+        Token t;
+        t.kind = Tok::Newline;
+        t.loc = loc;
+        tokens_.push_back(t);
+    }
+
+    bool atLineStart() const { return tokens_.empty() || tokens_.back().kind == Tok::Newline; }
+    bool atStatementStart() const { return atLineStart() || tokens_.back().kind == Tok::Colon; }
+
+    SourceReader reader_;
+    std::deque<SourceFile>& files_;
+    Diagnostics& diagnostics_;
+    std::vector<Token> tokens_;
+    std::set<std::string> included_;
+};
+
+}  // namespace
+
+std::vector<Token> tokenizeProgram(const std::string& path, const std::string* text, SourceReader reader,
+                                   std::deque<SourceFile>& files, Diagnostics& diagnostics) {
+    return Lexer(reader, files, diagnostics).run(path, text);
+}
+
+}  // namespace vorn

@@ -1,0 +1,887 @@
+// Tokens to a syntax tree. Each function parses one rule of the grammar written above it. Names are not
+// resolved here: name(args) stays a NameArgs node until the checker knows whether it is an array or a call.
+#include "compiler/ast.h"
+
+namespace vorn {
+
+namespace {
+
+// Deeper nesting than this is refused rather than risking the compiler's own stack.
+constexpr int maxNesting = 200;
+
+struct ParseError {};
+
+class Parser {
+public:
+    Parser(Program& program, const std::vector<Token>& tokens, Diagnostics& diagnostics)
+        : program_(program), tokens_(tokens), diagnostics_(diagnostics) {}
+
+    // program = { statement (NEWLINE | ":") }
+    void run() {
+        while (!at(Tok::Eof)) {
+            if (skipSeparators()) continue;
+            if (rejectStrayTerminator()) continue;
+            statementLine(program_.topLevel, true);
+        }
+    }
+
+private:
+    // ---- token access
+
+    const Token& tok(size_t ahead = 0) const {
+        size_t at = pos_ + ahead;
+        return at < tokens_.size() ? tokens_[at] : tokens_.back();
+    }
+    bool at(Tok kind) const { return tok().kind == kind; }
+    bool atKw(Kw keyword, size_t ahead = 0) const {
+        return tok(ahead).kind == Tok::Keyword && tok(ahead).keyword == keyword;
+    }
+    bool atOp(const char* op) const { return tok().kind == Tok::Op && tok().text == op; }
+    bool atStatementEnd() const { return at(Tok::Newline) || at(Tok::Colon) || at(Tok::Eof); }
+    const Token& next() {
+        const Token& t = tok();
+        if (pos_ < tokens_.size() - 1) ++pos_;
+        return t;
+    }
+
+    [[noreturn]] void fail(const Location& where, const std::string& message) {
+        diagnostics_.error(where, message);
+        throw ParseError{};
+    }
+
+    static std::string describe(const Token& t) {
+        switch (t.kind) {
+        case Tok::Newline: return "end of line";
+        case Tok::Eof: return "end of file";
+        case Tok::Colon: return "':'";
+        case Tok::String: return "string \"" + t.text + "\"";
+        case Tok::Int:
+        case Tok::Float: return "number";
+        case Tok::Label: return "label '." + t.spelling + "'";
+        case Tok::Op: return "'" + t.text + "'";
+        default: return "'" + t.spelling + "'";
+        }
+    }
+
+    void expectOp(const char* op) {
+        if (!atOp(op)) fail(tok().loc, std::string("expected '") + op + "' but found " + describe(tok()));
+        next();
+    }
+    void expectKw(Kw keyword, const char* text) {
+        if (!atKw(keyword)) fail(tok().loc, std::string("expected '") + text + "' but found " + describe(tok()));
+        next();
+    }
+    const Token& expectIdent(const char* what) {
+        if (!at(Tok::Ident)) fail(tok().loc, std::string("expected ") + what + " but found " + describe(tok()));
+        return next();
+    }
+
+    bool skipSeparators() {
+        bool skipped = false;
+        while (at(Tok::Newline) || at(Tok::Colon)) next(), skipped = true;
+        return skipped;
+    }
+
+    void skipLine() {
+        while (!at(Tok::Newline) && !at(Tok::Eof)) next();
+    }
+
+    Node* node(NodeKind kind, const Location& loc) { return program_.newNode(kind, loc); }
+
+    struct Depth {
+        Parser& p;
+        Depth(Parser& parser, const Location& loc) : p(parser) {
+            if (++p.depth_ > maxNesting) {
+                --p.depth_;
+                p.fail(loc, "too deeply nested");
+            }
+        }
+        ~Depth() { --p.depth_; }
+    };
+
+    // ---- statements
+
+    // One statement, then its separator; an error skips the rest of the line.
+    void statementLine(std::vector<Node*>& out, bool topLevel) {
+        try {
+            statement(out, topLevel);
+            if (!atStatementEnd()) fail(tok().loc, "unexpected " + describe(tok()) + " after the statement");
+        } catch (ParseError&) {
+            if (!resync_) skipLine();
+            resync_ = false;
+        }
+    }
+
+    // An unclosed block ends at a definition or the end of the file; parsing resumes right there.
+    [[noreturn]] void failUnclosed(const Location& where, const std::string& message) {
+        resync_ = true;
+        fail(where, message);
+    }
+
+    // The keyword that ends a block, when the current token is one: its text, or empty.
+    std::string terminatorAt() const {
+        if (tok().kind != Tok::Keyword) return {};
+        switch (tok().keyword) {
+        case Kw::Wend: return "wend";
+        case Kw::Next: return "next";
+        case Kw::Until: return "until";
+        case Kw::Forever: return "forever";
+        case Kw::EndIf: return "endif";
+        case Kw::Else: return "else";
+        case Kw::ElseIf: return "elseif";
+        case Kw::Case: return "case";
+        case Kw::Default: return "default";
+        case Kw::End:
+            if (atKw(Kw::If, 1)) return "endif";
+            if (atKw(Kw::Function, 1)) return "endfunction";
+            if (atKw(Kw::Type, 1)) return "endtype";
+            if (atKw(Kw::Select, 1)) return "endselect";
+            return {};
+        default: return {};
+        }
+    }
+
+    bool rejectStrayTerminator() {
+        std::string term = terminatorAt();
+        if (term.empty()) return false;
+        static const std::map<std::string, std::string> owners = {
+            {"wend", "'Wend' without 'While'"},         {"next", "'Next' without 'For'"},
+            {"until", "'Until' without 'Repeat'"},      {"forever", "'Forever' without 'Repeat'"},
+            {"endif", "'EndIf' without 'If'"},          {"else", "'Else' without 'If'"},
+            {"elseif", "'ElseIf' without 'If'"},        {"case", "'Case' without 'Select'"},
+            {"default", "'Default' without 'Select'"},  {"endfunction", "'End Function' without 'Function'"},
+            {"endtype", "'End Type' without 'Type'"},   {"endselect", "'End Select' without 'Select'"},
+        };
+        diagnostics_.error(tok().loc, owners.at(term));
+        skipLine();
+        return true;
+    }
+
+    // block = { statement } up to one of the terminators; the terminator itself is not consumed.
+    std::vector<Node*> block(std::initializer_list<const char*> terminators, const Token& opener,
+                             const char* missing) {
+        std::vector<Node*> body;
+        Depth depth(*this, opener.loc);
+        while (true) {
+            if (skipSeparators()) continue;
+            if (at(Tok::Eof)) failUnclosed(opener.loc, missing);
+            std::string term = terminatorAt();
+            if (!term.empty()) {
+                for (const char* t : terminators)
+                    if (term == t) return body;
+                if (!rejectStrayTerminator()) skipLine();
+                continue;
+            }
+            if (atKw(Kw::Function) || atKw(Kw::Type)) {
+                // A definition inside a block most often means the block was never closed.
+                failUnclosed(opener.loc, missing);
+            }
+            statementLine(body, false);
+        }
+    }
+
+    void endPair(Kw second, const char* text) {
+        next();  // End
+        expectKw(second, text);
+    }
+
+    void statement(std::vector<Node*>& out, bool topLevel) {
+        const Token& t = tok();
+        if (t.kind == Tok::Label) {
+            Node* n = node(NodeKind::Label, t.loc);
+            n->name = t.text;
+            n->spelling = t.spelling;
+            next();
+            out.push_back(n);
+            return;
+        }
+        if (t.kind == Tok::Ident) {
+            out.push_back(nameStatement());
+            return;
+        }
+        if (t.kind != Tok::Keyword) fail(t.loc, "expected a statement but found " + describe(t));
+        switch (t.keyword) {
+        case Kw::If: out.push_back(ifStatement()); return;
+        case Kw::While: out.push_back(whileStatement()); return;
+        case Kw::Repeat: out.push_back(repeatStatement()); return;
+        case Kw::For: out.push_back(forStatement()); return;
+        case Kw::Select: out.push_back(selectStatement()); return;
+        case Kw::Exit: next(); out.push_back(node(NodeKind::Exit, t.loc)); return;
+        case Kw::Goto:
+        case Kw::Gosub: {
+            Node* n = node(t.keyword == Kw::Goto ? NodeKind::Goto : NodeKind::Gosub, t.loc);
+            next();
+            const Token& label = expectIdent("a label name");
+            n->name = label.text;
+            n->spelling = label.spelling;
+            n->typeLoc = label.loc;
+            out.push_back(n);
+            return;
+        }
+        case Kw::Return: {
+            Node* n = node(NodeKind::Return, t.loc);
+            next();
+            if (!atStatementEnd() && !atKw(Kw::Else)) n->lhs = expression();
+            out.push_back(n);
+            return;
+        }
+        case Kw::End:
+            next();
+            out.push_back(node(NodeKind::End, t.loc));
+            return;
+        case Kw::Function:
+            if (!topLevel) fail(t.loc, "a Function must be defined outside other blocks");
+            out.push_back(functionDefinition());
+            return;
+        case Kw::Type:
+            if (!topLevel) fail(t.loc, "a Type must be defined outside other blocks");
+            out.push_back(typeDefinition());
+            return;
+        case Kw::Global:
+        case Kw::Local: out.push_back(declaration()); return;
+        case Kw::Dim: out.push_back(dimStatement()); return;
+        case Kw::Const: constStatement(out); return;
+        case Kw::Data: {
+            Node* n = node(NodeKind::Data, t.loc);
+            next();
+            n->args = expressionList();
+            out.push_back(n);
+            return;
+        }
+        case Kw::Read: {
+            Node* n = node(NodeKind::Read, t.loc);
+            next();
+            do n->args.push_back(postfix()); while (acceptComma());
+            out.push_back(n);
+            return;
+        }
+        case Kw::Restore: {
+            Node* n = node(NodeKind::Restore, t.loc);
+            next();
+            if (at(Tok::Ident)) {
+                n->name = tok().text;
+                n->spelling = tok().spelling;
+                n->typeLoc = tok().loc;
+                next();
+            }
+            out.push_back(n);
+            return;
+        }
+        case Kw::Delete: {
+            next();
+            if (atKw(Kw::Each)) {
+                Node* n = node(NodeKind::DeleteEach, t.loc);
+                next();
+                typeNameInto(n);
+                out.push_back(n);
+                return;
+            }
+            Node* n = node(NodeKind::Delete, t.loc);
+            n->lhs = expression();
+            out.push_back(n);
+            return;
+        }
+        case Kw::Insert: {
+            Node* n = node(NodeKind::Insert, t.loc);
+            next();
+            n->lhs = expression();
+            if (atKw(Kw::Before)) n->name = "before";
+            else if (atKw(Kw::After)) n->name = "after";
+            else fail(tok().loc, "expected 'Before' or 'After' but found " + describe(tok()));
+            next();
+            n->rhs = expression();
+            out.push_back(n);
+            return;
+        }
+        default: fail(t.loc, "expected a statement but found " + describe(t));
+        }
+    }
+
+    bool acceptComma() {
+        if (!atOp(",")) return false;
+        next();
+        return true;
+    }
+
+    void typeNameInto(Node* n) {
+        const Token& name = expectIdent("a type name");
+        n->typeName = name.text;
+        n->typeLoc = name.loc;
+    }
+
+    // Skips a bracketed group starting at token index i; returns the index after its closing bracket.
+    size_t skipGroup(size_t i) const {
+        int depth = 0;
+        for (; i < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (t.kind == Tok::Newline || t.kind == Tok::Eof) return i;
+            if (t.kind == Tok::Op && (t.text == "(" || t.text == "[")) ++depth;
+            if (t.kind == Tok::Op && (t.text == ")" || t.text == "]") && --depth == 0) return i + 1;
+        }
+        return i;
+    }
+
+    // name_statement = target "=" expr | name [ "(" args ")" | args ]
+    Node* nameStatement() {
+        size_t i = pos_ + 1;
+        while (i < tokens_.size()) {
+            const Token& t = tokens_[i];
+            if (t.kind == Tok::Op && (t.text == "(" || t.text == "[")) i = skipGroup(i);
+            else if (t.kind == Tok::Op && t.text == "\\") i += 2;
+            else break;
+        }
+        if (i < tokens_.size() && tokens_[i].kind == Tok::Op && tokens_[i].text == "=") {
+            Node* n = node(NodeKind::Assign, tok().loc);
+            n->lhs = postfix();
+            expectOp("=");
+            n->rhs = expression();
+            return n;
+        }
+        const Token& name = next();
+        Node* n = node(NodeKind::CallStmt, name.loc);
+        setName(n, name);
+        if (atStatementEnd() || atKw(Kw::Else)) return n;
+        size_t close = skipGroup(pos_);
+        bool parenthesised = atOp("(") && close < tokens_.size() &&
+                             (tokens_[close].kind == Tok::Newline || tokens_[close].kind == Tok::Colon ||
+                              tokens_[close].kind == Tok::Eof ||
+                              (tokens_[close].kind == Tok::Keyword && tokens_[close].keyword == Kw::Else));
+        if (parenthesised) {
+            next();
+            if (!atOp(")")) n->args = expressionList();
+            expectOp(")");
+        } else {
+            n->args = expressionList();
+        }
+        return n;
+    }
+
+    static void setName(Node* n, const Token& t) {
+        n->name = t.text;
+        n->spelling = t.spelling;
+        n->tag = t.tag;
+        n->typeName = t.typeName;
+        n->typeLoc = t.typeLoc;
+    }
+
+    // if = "If" expr ["Then"] (NEWLINE block {elseif} [else] endif | simple {":" simple} ["Else" simple...])
+    Node* ifStatement() {
+        const Token& opener = next();
+        Depth depth(*this, opener.loc);
+        Node* n = node(NodeKind::If, opener.loc);
+        Branch first;
+        first.cond = expression();
+        if (atKw(Kw::Then)) next();
+        if (at(Tok::Newline) || at(Tok::Eof)) {
+            first.body = block({"elseif", "else", "endif"}, opener, "'If' without 'EndIf'");
+            n->branches.push_back(std::move(first));
+            while (true) {
+                if (atKw(Kw::ElseIf) || (atKw(Kw::Else) && atKw(Kw::If, 1))) {
+                    if (atKw(Kw::Else)) next();
+                    next();
+                    Branch branch;
+                    branch.cond = expression();
+                    if (atKw(Kw::Then)) next();
+                    branch.body = block({"elseif", "else", "endif"}, opener, "'If' without 'EndIf'");
+                    n->branches.push_back(std::move(branch));
+                } else if (atKw(Kw::Else)) {
+                    next();
+                    n->elseBody = block({"endif"}, opener, "'If' without 'EndIf'");
+                } else {
+                    if (atKw(Kw::End)) next();
+                    next();
+                    return n;
+                }
+            }
+        }
+        first.body = singleLineBody();
+        n->branches.push_back(std::move(first));
+        if (atKw(Kw::Else)) {
+            next();
+            n->elseBody = singleLineBody();
+        }
+        return n;
+    }
+
+    std::vector<Node*> singleLineBody() {
+        std::vector<Node*> body;
+        while (true) {
+            while (at(Tok::Colon)) next();
+            if (at(Tok::Newline) || at(Tok::Eof) || atKw(Kw::Else)) return body;
+            if (!terminatorAt().empty()) fail(tok().loc, "unexpected " + describe(tok()) + " in a one-line If");
+            statement(body, false);
+            if (!atStatementEnd() && !atKw(Kw::Else))
+                fail(tok().loc, "unexpected " + describe(tok()) + " after the statement");
+        }
+    }
+
+    // while = "While" expr block "Wend"
+    Node* whileStatement() {
+        const Token& opener = next();
+        Node* n = node(NodeKind::While, opener.loc);
+        n->lhs = expression();
+        n->body = block({"wend"}, opener, "'While' without 'Wend'");
+        next();
+        return n;
+    }
+
+    // repeat = "Repeat" block ("Until" expr | "Forever")
+    Node* repeatStatement() {
+        const Token& opener = next();
+        Node* n = node(NodeKind::Repeat, opener.loc);
+        n->body = block({"until", "forever"}, opener, "'Repeat' without 'Until' or 'Forever'");
+        if (atKw(Kw::Forever)) {
+            next();
+            n->forever = true;
+        } else {
+            next();
+            n->lhs = expression();
+        }
+        return n;
+    }
+
+    // for = "For" name "=" (expr "To" expr ["Step" expr] | "Each" type) block "Next" [name]
+    Node* forStatement() {
+        const Token& opener = next();
+        const Token& var = expectIdent("a loop variable");
+        Node* target = node(NodeKind::Name, var.loc);
+        setName(target, var);
+        expectOp("=");
+        Node* n;
+        if (atKw(Kw::Each)) {
+            n = node(NodeKind::ForEach, opener.loc);
+            next();
+            typeNameInto(n);
+        } else {
+            n = node(NodeKind::For, opener.loc);
+            n->rhs = expression();
+            expectKw(Kw::To, "To");
+            n->args.push_back(expression());
+            if (atKw(Kw::Step)) {
+                next();
+                n->extra = expression();
+            }
+        }
+        n->lhs = target;
+        n->body = block({"next"}, opener, "'For' without 'Next'");
+        next();
+        if (at(Tok::Ident)) {
+            if (tok().text != var.text) diagnostics_.error(tok().loc, "'Next " + tok().spelling +
+                                                                          "' does not match 'For " +
+                                                                          var.spelling + "'");
+            next();
+        }
+        return n;
+    }
+
+    // select = "Select" expr { "Case" exprs block | "Default" block } "End" "Select"
+    Node* selectStatement() {
+        const Token& opener = next();
+        Node* n = node(NodeKind::Select, opener.loc);
+        n->lhs = expression();
+        skipSeparators();
+        while (true) {
+            if (at(Tok::Eof)) failUnclosed(opener.loc, "'Select' without 'End Select'");
+            std::string term = terminatorAt();
+            if (term == "endselect") {
+                endPair(Kw::Select, "Select");
+                return n;
+            }
+            if (term == "case") {
+                CaseClause clause;
+                clause.loc = tok().loc;
+                next();
+                clause.values = expressionList();
+                clause.body = block({"case", "default", "endselect"}, opener, "'Select' without 'End Select'");
+                n->cases.push_back(std::move(clause));
+            } else if (term == "default") {
+                if (n->hasDefault) diagnostics_.error(tok().loc, "a second 'Default' in one 'Select'");
+                next();
+                n->hasDefault = true;
+                n->elseBody = block({"case", "default", "endselect"}, opener, "'Select' without 'End Select'");
+            } else {
+                fail(tok().loc, "expected 'Case', 'Default' or 'End Select' but found " + describe(tok()));
+            }
+        }
+    }
+
+    // function = "Function" name ["(" [param {"," param}] ")"] block "End" "Function"
+    // param = name ["=" expr]
+    Node* functionDefinition() {
+        const Token& opener = next();
+        const Token& name = expectIdent("a function name");
+        Node* n = node(NodeKind::Function, name.loc);
+        setName(n, name);
+        if (atOp("(")) {
+            next();
+            if (!atOp(")")) {
+                do {
+                    const Token& param = expectIdent("a parameter name");
+                    Node* p = node(NodeKind::Name, param.loc);
+                    setName(p, param);
+                    if (atOp("=")) {
+                        next();
+                        p->rhs = expression();
+                    }
+                    n->args.push_back(p);
+                } while (acceptComma());
+            }
+            expectOp(")");
+        }
+        n->body = block({"endfunction"}, opener, "'Function' without 'End Function'");
+        endPair(Kw::Function, "Function");
+        return n;
+    }
+
+    // type = "Type" name { "Field" field {"," field} } "End" "Type";  field = name ["[" expr "]"]
+    Node* typeDefinition() {
+        const Token& opener = next();
+        const Token& name = expectIdent("a type name");
+        Node* n = node(NodeKind::TypeDef, name.loc);
+        setName(n, name);
+        while (true) {
+            if (skipSeparators()) continue;
+            if (at(Tok::Eof)) failUnclosed(opener.loc, "'Type' without 'End Type'");
+            if (terminatorAt() == "endtype") {
+                endPair(Kw::Type, "Type");
+                return n;
+            }
+            try {
+                if (!atKw(Kw::Field)) fail(tok().loc, "expected 'Field' or 'End Type' but found " + describe(tok()));
+                next();
+                do n->args.push_back(declItem(false)); while (acceptComma());
+                if (!atStatementEnd()) fail(tok().loc, "unexpected " + describe(tok()) + " after the fields");
+            } catch (ParseError&) {
+                skipLine();
+            }
+        }
+    }
+
+    // decl_item = name ["[" expr "]"] ["=" expr]
+    Node* declItem(bool withValue) {
+        const Token& name = expectIdent("a name");
+        Node* item = node(NodeKind::Name, name.loc);
+        setName(item, name);
+        if (atOp("[")) {
+            next();
+            item->extra = expression();
+            expectOp("]");
+        }
+        if (withValue && atOp("=")) {
+            next();
+            item->rhs = expression();
+        }
+        return item;
+    }
+
+    // decl = ("Global" | "Local") decl_item {"," decl_item}
+    Node* declaration() {
+        const Token& t = next();
+        Node* n = node(NodeKind::Decl, t.loc);
+        n->isGlobal = t.keyword == Kw::Global;
+        do n->args.push_back(declItem(true)); while (acceptComma());
+        return n;
+    }
+
+    // dim = "Dim" name "(" exprs ")" {"," name "(" exprs ")"}
+    Node* dimStatement() {
+        const Token& t = next();
+        Node* n = node(NodeKind::Dim, t.loc);
+        do {
+            const Token& name = expectIdent("an array name");
+            Node* item = node(NodeKind::NameArgs, name.loc);
+            setName(item, name);
+            expectOp("(");
+            item->args = expressionList();
+            expectOp(")");
+            n->args.push_back(item);
+        } while (acceptComma());
+        return n;
+    }
+
+    // const = "Const" name "=" expr {"," name "=" expr}
+    void constStatement(std::vector<Node*>& out) {
+        next();
+        do {
+            const Token& name = expectIdent("a constant name");
+            Node* n = node(NodeKind::Const, name.loc);
+            setName(n, name);
+            expectOp("=");
+            n->rhs = expression();
+            out.push_back(n);
+        } while (acceptComma());
+    }
+
+    // ---- expressions
+
+    std::vector<Node*> expressionList() {
+        std::vector<Node*> list;
+        do list.push_back(expression()); while (acceptComma());
+        return list;
+    }
+
+    Node* binary(const Token& op, Node* lhs, Node* rhs) {
+        Node* n = node(NodeKind::Binary, op.loc);
+        n->name = op.kind == Tok::Keyword ? lowerName(op) : op.text;
+        n->lhs = lhs;
+        n->rhs = rhs;
+        return n;
+    }
+
+    static std::string lowerName(const Token& t) { return t.text; }
+
+    // expr = not_expr
+    Node* expression() {
+        Depth depth(*this, tok().loc);
+        return notExpr();
+    }
+
+    // not_expr = "Not" not_expr | logic
+    Node* notExpr() {
+        if (atKw(Kw::Not)) {
+            const Token& op = next();
+            Depth depth(*this, op.loc);
+            Node* n = node(NodeKind::Unary, op.loc);
+            n->name = "not";
+            n->lhs = notExpr();
+            return n;
+        }
+        return logic();
+    }
+
+    // logic = compare {("And" | "Or" | "Xor") (compare | "Not" not_expr)}
+    Node* logic() {
+        Node* lhs = compare();
+        while (atKw(Kw::And) || atKw(Kw::Or) || atKw(Kw::Xor)) {
+            const Token& op = next();
+            Node* rhs = atKw(Kw::Not) ? notExpr() : compare();
+            lhs = binary(op, lhs, rhs);
+        }
+        return lhs;
+    }
+
+    bool atCompare() const {
+        if (tok().kind != Tok::Op) return false;
+        const std::string& t = tok().text;
+        return t == "=" || t == "<>" || t == "<" || t == ">" || t == "<=" || t == ">=";
+    }
+
+    // compare = add {("=" | "<>" | "<" | ">" | "<=" | ">=") add}
+    Node* compare() {
+        Node* lhs = additive();
+        while (atCompare()) {
+            const Token& op = next();
+            lhs = binary(op, lhs, additive());
+        }
+        return lhs;
+    }
+
+    // add = shift {("+" | "-") shift}
+    Node* additive() {
+        Node* lhs = shift();
+        while (atOp("+") || atOp("-")) {
+            const Token& op = next();
+            lhs = binary(op, lhs, shift());
+        }
+        return lhs;
+    }
+
+    // shift = mul {("Shl" | "Shr" | "Sar") mul}
+    Node* shift() {
+        Node* lhs = multiplicative();
+        while (atKw(Kw::Shl) || atKw(Kw::Shr) || atKw(Kw::Sar)) {
+            const Token& op = next();
+            lhs = binary(op, lhs, multiplicative());
+        }
+        return lhs;
+    }
+
+    // mul = power {("*" | "/" | "Mod") power}
+    Node* multiplicative() {
+        Node* lhs = power();
+        while (atOp("*") || atOp("/") || atKw(Kw::Mod)) {
+            const Token& op = next();
+            lhs = binary(op, lhs, power());
+        }
+        return lhs;
+    }
+
+    // power = unary ["^" power]
+    Node* power() {
+        Node* lhs = unary();
+        if (atOp("^")) {
+            const Token& op = next();
+            Depth depth(*this, op.loc);
+            return binary(op, lhs, power());
+        }
+        return lhs;
+    }
+
+    // unary = ("-" | "+" | "~") unary | postfix
+    Node* unary() {
+        if (atOp("-") || atOp("+") || atOp("~")) {
+            const Token& op = next();
+            Depth depth(*this, op.loc);
+            Node* operand = unary();
+            if (op.text == "+") return operand;
+            Node* n = node(NodeKind::Unary, op.loc);
+            n->name = op.text;
+            n->lhs = operand;
+            return n;
+        }
+        return postfix();
+    }
+
+    // postfix = primary {"[" expr "]" | "\" name}
+    Node* postfix() {
+        Node* n = primary();
+        while (true) {
+            if (atOp("[")) {
+                const Token& open = next();
+                Node* e = node(NodeKind::VecElem, open.loc);
+                e->lhs = n;
+                e->rhs = expression();
+                expectOp("]");
+                n = e;
+            } else if (atOp("\\")) {
+                const Token& slash = next();
+                const Token& field = expectIdent("a field name");
+                Node* f = node(NodeKind::Field, slash.loc);
+                setName(f, field);
+                f->lhs = n;
+                n = f;
+            } else {
+                return n;
+            }
+        }
+    }
+
+    Node* builtin(NodeKind kind, const Token& t) {
+        Node* n = node(kind, t.loc);
+        Depth depth(*this, t.loc);
+        n->lhs = unary();
+        return n;
+    }
+
+    // primary = literal | "(" expr ")" | name ["(" [exprs] ")"] | "New" type | "First" type | "Last" type
+    //         | "After" unary | "Before" unary | "Handle" unary | "Object.T" unary
+    //         | ("Int" | "Float" | "Str" | "Abs" | "Sgn") unary | "True" | "False" | "Pi" | "Null"
+    Node* primary() {
+        const Token& t = tok();
+        switch (t.kind) {
+        case Tok::Int: {
+            next();
+            Node* n = node(NodeKind::IntLit, t.loc);
+            n->intValue = t.intValue;
+            return n;
+        }
+        case Tok::Float: {
+            next();
+            Node* n = node(NodeKind::FloatLit, t.loc);
+            n->floatValue = t.floatValue;
+            return n;
+        }
+        case Tok::String: {
+            next();
+            Node* n = node(NodeKind::StrLit, t.loc);
+            n->text = t.text;
+            return n;
+        }
+        case Tok::Ident: {
+            next();
+            if (atOp("(")) {
+                Node* n = node(NodeKind::NameArgs, t.loc);
+                setName(n, t);
+                next();
+                if (!atOp(")")) n->args = expressionList();
+                expectOp(")");
+                return n;
+            }
+            Node* n = node(NodeKind::Name, t.loc);
+            setName(n, t);
+            return n;
+        }
+        case Tok::Op:
+            if (t.text == "(") {
+                next();
+                Node* n = expression();
+                expectOp(")");
+                return n;
+            }
+            break;
+        case Tok::Keyword:
+            switch (t.keyword) {
+            case Kw::True:
+            case Kw::False: {
+                next();
+                Node* n = node(NodeKind::IntLit, t.loc);
+                n->intValue = t.keyword == Kw::True ? 1 : 0;
+                return n;
+            }
+            case Kw::Pi: {
+                next();
+                Node* n = node(NodeKind::FloatLit, t.loc);
+                n->floatValue = 3.1415927f;
+                return n;
+            }
+            case Kw::Null: next(); return node(NodeKind::NullLit, t.loc);
+            case Kw::New:
+            case Kw::First:
+            case Kw::Last: {
+                next();
+                NodeKind kind = t.keyword == Kw::New    ? NodeKind::NewObj
+                                : t.keyword == Kw::First ? NodeKind::FirstObj
+                                                         : NodeKind::LastObj;
+                Node* n = node(kind, t.loc);
+                bool paren = atOp("(");
+                if (paren) next();
+                typeNameInto(n);
+                if (paren) expectOp(")");
+                return n;
+            }
+            case Kw::After: next(); return builtin(NodeKind::AfterObj, t);
+            case Kw::Before: next(); return builtin(NodeKind::BeforeObj, t);
+            case Kw::Handle: next(); return builtin(NodeKind::HandleOf, t);
+            case Kw::Object: {
+                next();
+                if (t.tag != '.') fail(t.loc, "write 'Object.TypeName(handle)'");
+                Node* n = builtin(NodeKind::ObjectOf, t);
+                n->typeName = t.typeName;
+                n->typeLoc = t.typeLoc;
+                return n;
+            }
+            case Kw::Int:
+            case Kw::Float:
+            case Kw::Str: {
+                next();
+                Node* n = builtin(NodeKind::Convert, t);
+                n->type = Type::of(t.keyword == Kw::Int ? Kind::Int : t.keyword == Kw::Float ? Kind::Float
+                                                                                           : Kind::String);
+                n->name = "explicit";
+                return n;
+            }
+            case Kw::Abs: next(); return builtin(NodeKind::AbsOf, t);
+            case Kw::Sgn: next(); return builtin(NodeKind::SgnOf, t);
+            default: break;
+            }
+            break;
+        default: break;
+        }
+        fail(t.loc, "expected an expression but found " + describe(t));
+    }
+
+    Program& program_;
+    const std::vector<Token>& tokens_;
+    Diagnostics& diagnostics_;
+    size_t pos_ = 0;
+    int depth_ = 0;
+    bool resync_ = false;
+};
+
+}  // namespace
+
+void parseProgram(Program& program, const std::vector<Token>& tokens, Diagnostics& diagnostics) {
+    Parser(program, tokens, diagnostics).run();
+}
+
+}  // namespace vorn

@@ -1,0 +1,265 @@
+#include "compiler/x86.h"
+
+#include <cstring>
+
+namespace vorn {
+
+static bool fitsByte(int32_t v) { return v >= -128 && v <= 127; }
+
+void Assembler::dword(uint32_t v) {
+    for (int i = 0; i < 4; ++i) byte(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// ModRM (and SIB) for a memory operand.
+void Assembler::modrm(int regField, const Mem& m) {
+    int reg = regField << 3;
+    if (!m.symbol.empty() || (m.base == NoReg && m.index == NoReg)) {
+        byte(static_cast<uint8_t>(0x05 | reg));
+        if (!m.symbol.empty()) absolute_.push_back({m.symbol, here()});
+        dword(m.symbol.empty() ? static_cast<uint32_t>(m.disp) : 0);
+        return;
+    }
+    int mod = (m.disp == 0 && m.base != EBP) ? 0 : fitsByte(m.disp) ? 1 : 2;
+    if (m.index == NoReg && m.base != ESP) {
+        byte(static_cast<uint8_t>((mod << 6) | reg | m.base));
+    } else {
+        int scaleBits = m.scale == 8 ? 3 : m.scale == 4 ? 2 : m.scale == 2 ? 1 : 0;
+        int index = m.index == NoReg ? 4 : m.index;
+        byte(static_cast<uint8_t>((mod << 6) | reg | 4));
+        byte(static_cast<uint8_t>((scaleBits << 6) | (index << 3) | m.base));
+    }
+    if (mod == 1) byte(static_cast<uint8_t>(m.disp));
+    if (mod == 2) dword(static_cast<uint32_t>(m.disp));
+}
+
+Label Assembler::newLabel() {
+    labels_.push_back(-1);
+    return static_cast<Label>(labels_.size() - 1);
+}
+
+void Assembler::bind(Label label) { labels_[static_cast<size_t>(label)] = here(); }
+
+void Assembler::jumpField(Label label) {
+    fixups_.push_back({here(), label});
+    dword(0);
+}
+
+void Assembler::resolveLabels() {
+    for (auto& [field, label] : fixups_) {
+        int64_t target = labels_[static_cast<size_t>(label)];
+        uint32_t rel = static_cast<uint32_t>(target - static_cast<int64_t>(field + 4));
+        std::memcpy(&code_[field], &rel, 4);
+    }
+    fixups_.clear();
+}
+
+void Assembler::movRegReg(Reg dst, Reg src) {
+    if (dst == src) return;
+    byte(0x8B);
+    modrmReg(dst, src);
+}
+void Assembler::movRegMem(Reg dst, const Mem& src) {
+    byte(0x8B);
+    modrm(dst, src);
+}
+void Assembler::movMemReg(const Mem& dst, Reg src) {
+    byte(0x89);
+    modrm(src, dst);
+}
+void Assembler::movRegImm(Reg dst, int32_t value) {
+    if (value == 0) {
+        alu(Alu::Xor, dst, dst);
+        return;
+    }
+    byte(static_cast<uint8_t>(0xB8 + dst));
+    dword(static_cast<uint32_t>(value));
+}
+void Assembler::movMemImm(const Mem& dst, int32_t value) {
+    byte(0xC7);
+    modrm(0, dst);
+    dword(static_cast<uint32_t>(value));
+}
+void Assembler::movRegSymbol(Reg dst, const std::string& symbol) {
+    byte(static_cast<uint8_t>(0xB8 + dst));
+    absolute_.push_back({symbol, here()});
+    dword(0);
+}
+void Assembler::lea(Reg dst, const Mem& src) {
+    byte(0x8D);
+    modrm(dst, src);
+}
+void Assembler::movzxByte(Reg dst, Reg srcByte) {
+    byte(0x0F);
+    byte(0xB6);
+    modrmReg(dst, srcByte);
+}
+
+void Assembler::push(Reg reg) { byte(static_cast<uint8_t>(0x50 + reg)); }
+void Assembler::pushImm(int32_t value) {
+    if (fitsByte(value)) {
+        byte(0x6A);
+        byte(static_cast<uint8_t>(value));
+    } else {
+        byte(0x68);
+        dword(static_cast<uint32_t>(value));
+    }
+}
+void Assembler::pushMem(const Mem& mem) {
+    byte(0xFF);
+    modrm(6, mem);
+}
+void Assembler::pushSymbol(const std::string& symbol) {
+    byte(0x68);
+    absolute_.push_back({symbol, here()});
+    dword(0);
+}
+void Assembler::pop(Reg reg) { byte(static_cast<uint8_t>(0x58 + reg)); }
+
+void Assembler::alu(Alu op, Reg dst, Reg src) {
+    byte(static_cast<uint8_t>((static_cast<int>(op) << 3) | 0x03));
+    modrmReg(dst, src);
+}
+void Assembler::alu(Alu op, Reg dst, const Mem& src) {
+    byte(static_cast<uint8_t>((static_cast<int>(op) << 3) | 0x03));
+    modrm(dst, src);
+}
+void Assembler::alu(Alu op, Reg dst, int32_t value) {
+    if (fitsByte(value)) {
+        byte(0x83);
+        modrmReg(static_cast<int>(op), dst);
+        byte(static_cast<uint8_t>(value));
+    } else {
+        byte(0x81);
+        modrmReg(static_cast<int>(op), dst);
+        dword(static_cast<uint32_t>(value));
+    }
+}
+void Assembler::aluMemImm(Alu op, const Mem& dst, int32_t value) {
+    if (fitsByte(value)) {
+        byte(0x83);
+        modrm(static_cast<int>(op), dst);
+        byte(static_cast<uint8_t>(value));
+    } else {
+        byte(0x81);
+        modrm(static_cast<int>(op), dst);
+        dword(static_cast<uint32_t>(value));
+    }
+}
+void Assembler::test(Reg a, Reg b) {
+    byte(0x85);
+    modrmReg(b, a);
+}
+void Assembler::imul(Reg dst, Reg src) {
+    byte(0x0F);
+    byte(0xAF);
+    modrmReg(dst, src);
+}
+void Assembler::imul(Reg dst, const Mem& src) {
+    byte(0x0F);
+    byte(0xAF);
+    modrm(dst, src);
+}
+void Assembler::imulImm(Reg dst, Reg src, int32_t value) {
+    if (fitsByte(value)) {
+        byte(0x6B);
+        modrmReg(dst, src);
+        byte(static_cast<uint8_t>(value));
+    } else {
+        byte(0x69);
+        modrmReg(dst, src);
+        dword(static_cast<uint32_t>(value));
+    }
+}
+void Assembler::cdq() { byte(0x99); }
+void Assembler::idiv(Reg divisor) {
+    byte(0xF7);
+    modrmReg(7, divisor);
+}
+void Assembler::neg(Reg reg) {
+    byte(0xF7);
+    modrmReg(3, reg);
+}
+void Assembler::notReg(Reg reg) {
+    byte(0xF7);
+    modrmReg(2, reg);
+}
+void Assembler::shiftCl(Shift op, Reg reg) {
+    byte(0xD3);
+    modrmReg(static_cast<int>(op), reg);
+}
+void Assembler::setcc(Cond cond, Reg byteReg) {
+    byte(0x0F);
+    byte(static_cast<uint8_t>(0x90 + cond));
+    modrmReg(0, byteReg);
+}
+
+void Assembler::jmp(Label label) {
+    byte(0xE9);
+    jumpField(label);
+}
+void Assembler::jcc(Cond cond, Label label) {
+    byte(0x0F);
+    byte(static_cast<uint8_t>(0x80 + cond));
+    jumpField(label);
+}
+void Assembler::call(Label label) {
+    byte(0xE8);
+    jumpField(label);
+}
+void Assembler::callSymbol(const std::string& symbol) {
+    byte(0xE8);
+    relative_.push_back({symbol, here()});
+    dword(static_cast<uint32_t>(-4));
+}
+void Assembler::ret() { byte(0xC3); }
+
+void Assembler::fld(const Mem& mem) {
+    byte(0xD9);
+    modrm(0, mem);
+}
+void Assembler::fstp(const Mem& mem) {
+    byte(0xD9);
+    modrm(3, mem);
+}
+void Assembler::fild(const Mem& mem) {
+    byte(0xDB);
+    modrm(0, mem);
+}
+void Assembler::fistp(const Mem& mem) {
+    byte(0xDB);
+    modrm(3, mem);
+}
+void Assembler::fop(FloatOp op, const Mem& mem) {
+    byte(0xD8);
+    modrm(static_cast<int>(op), mem);
+}
+void Assembler::fiop(FloatOp op, const Mem& mem) {
+    byte(0xDA);
+    modrm(static_cast<int>(op), mem);
+}
+void Assembler::fchs() {
+    byte(0xD9);
+    byte(0xE0);
+}
+void Assembler::fldz() {
+    byte(0xD9);
+    byte(0xEE);
+}
+void Assembler::fld1() {
+    byte(0xD9);
+    byte(0xE8);
+}
+void Assembler::fucomip(int st) {
+    byte(0xDF);
+    byte(static_cast<uint8_t>(0xE8 + st));
+}
+void Assembler::fstpSt(int st) {
+    byte(0xDD);
+    byte(static_cast<uint8_t>(0xD8 + st));
+}
+void Assembler::fxch(int st) {
+    byte(0xD9);
+    byte(static_cast<uint8_t>(0xC8 + st));
+}
+
+}  // namespace vorn
