@@ -1,30 +1,132 @@
-// Runtime services: program control, timing, environment and the debugging hooks. Registered before every module.
+// Runtime services: program control, timing, environment and the debugging hooks. Registered before every
+// module. Commands that wait or hand control to the window check the host afterwards and end the program
+// quietly once it is no longer running.
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/frame_timer.h"
+#include "core/rt_string.h"
+#include "core/system_property.h"
+#include "host/host_runtime.h"
 #include "startup/library_module.h"
 #include "startup/runtime_error.h"
 
 namespace {
 
+HostRuntime& host() { return *currentHost(); }
+
+void checkHost() {
+    if (!host().pumpMessages()) endProgram();
+}
+
 void End() { endProgram(); }
+
+void Stop() {
+    if (!host::suspended) host().requestSuspend();
+    checkHost();  // blocks while the program stays suspended
+}
+
+void AppTitle(RtString* title, RtString* closePrompt) {
+    std::string titleText = takeString(title);
+    host().setTitle(titleText, takeString(closePrompt));
+}
+
+void RuntimeError(RtString* message) {
+    // The text travels with the end of the run, after the string itself has gone.
+    static char buffer[256];
+    std::string_view text = stringText(message);
+    text = text.substr(0, std::min(text.find('\0'), sizeof buffer - 1));
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    releaseString(message);
+    raiseRuntimeError(buffer);
+}
+
+void ExecFile(RtString* command) {
+    host().shellExecute(takeString(command));
+    checkHost();
+}
+
+void Delay(int milliseconds) {
+    if (!host().delay(milliseconds)) endProgram();
+}
+
+// Milliseconds since the system started, wrapping at 2^32.
+int MilliSecs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t milliseconds = static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
+    return static_cast<int>(static_cast<uint32_t>(milliseconds));
+}
+
+RtString* CommandLine() { return newString(host().commandLine()); }
+
+RtString* SystemProperty(RtString* property) { return adoptString(systemProperty(takeString(property))); }
+
+RtString* GetEnv(RtString* name) {
+    const char* value = std::getenv(takeString(name).c_str());
+    return newString(value ? value : "");
+}
+
+void SetEnv(RtString* name, RtString* value) {
+    std::string variable = takeString(name), text = takeString(value);
+    // A name the environment cannot hold (empty, or with "=") changes nothing.
+    if (text.empty()) unsetenv(variable.c_str());
+    else setenv(variable.c_str(), text.c_str(), 1);
+}
+
+int CreateTimer(int hertz) {
+    // Beyond 1000 the period would be 0 ms and no timer could tick; 0 would divide by zero.
+    if (hertz < 1 || hertz > 1000) raiseRuntimeError("Timer frequency must be from 1 to 1000");
+    return static_cast<int>(reinterpret_cast<intptr_t>(host().createTimer(hertz)));
+}
+
+int WaitTimer(int timer) {
+    FrameTimer* live = host().findTimer(timer);
+    if (!live) raiseRuntimeError("Timer does not exist");
+    int ticks = live->wait();
+    checkHost();
+    return ticks;
+}
+
+void FreeTimer(int timer) {
+    if (FrameTimer* live = host().findTimer(timer)) host().freeTimer(live);
+}
+
+void DebugLog(RtString* text) { host().debugLog(takeString(text).c_str()); }
+
+void _vnDebugStmt(int position, const char* file) {
+    host().statement(position, file);
+    checkHost();
+}
+
+void _vnDebugEnter(void* frame, const char* function, const char* file) { host().enterScope(frame, function, file); }
+
+void _vnDebugLeave() { host().leaveScope(); }
 
 const CommandEntry runtimeCommands[] = {
     {"End", entry(End)},
-    {"Stop", notBuilt},
-    {"AppTitle$title$close_prompt=\"\"", notBuilt},
-    {"RuntimeError$message", notBuilt},
-    {"ExecFile$command", notBuilt},
-    {"Delay%millisecs", notBuilt},
-    {"%MilliSecs", notBuilt},
-    {"$CommandLine", notBuilt},
-    {"$SystemProperty$property", notBuilt},
-    {"$GetEnv$env_var", notBuilt},
-    {"SetEnv$env_var$value", notBuilt},
-    {"%CreateTimer%hertz", notBuilt},
-    {"%WaitTimer%timer", notBuilt},
-    {"FreeTimer%timer", notBuilt},
-    {"DebugLog$text", notBuilt},
-    {"_vnDebugStmt", notBuilt},
-    {"_vnDebugEnter", notBuilt},
-    {"_vnDebugLeave", notBuilt},
+    {"Stop", entry(Stop)},
+    {"AppTitle$title$close_prompt=\"\"", entry(AppTitle)},
+    {"RuntimeError$message", entry(RuntimeError)},
+    {"ExecFile$command", entry(ExecFile)},
+    {"Delay%millisecs", entry(Delay)},
+    {"%MilliSecs", entry(MilliSecs)},
+    {"$CommandLine", entry(CommandLine)},
+    {"$SystemProperty$property", entry(SystemProperty)},
+    {"$GetEnv$env_var", entry(GetEnv)},
+    {"SetEnv$env_var$value", entry(SetEnv)},
+    {"%CreateTimer%hertz", entry(CreateTimer)},
+    {"%WaitTimer%timer", entry(WaitTimer)},
+    {"FreeTimer%timer", entry(FreeTimer)},
+    {"DebugLog$text", entry(DebugLog)},
+    {"_vnDebugStmt", entry(_vnDebugStmt)},
+    {"_vnDebugEnter", entry(_vnDebugEnter)},
+    {"_vnDebugLeave", entry(_vnDebugLeave)},
 };
 
 }  // namespace

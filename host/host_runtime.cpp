@@ -67,6 +67,7 @@ void HostRuntime::destroy(HostRuntime* host) {
 }
 
 HostRuntime::~HostRuntime() {
+    freeAllTimers();
     closeFileSystem(fileSystem_);
     reapChildren();
     SDL_DestroyWindow(window_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 class DebugHost;
+class FrameTimer;
 class FileSystem;
 
 class InputDriver;
@@ -33,6 +34,12 @@ public:
     const std::string& commandLine() const { return commandLine_; }
     // Opens a document or starts a program by name, with no shell in between.
     bool shellExecute(const std::string& command);
+
+    // Frame timers of the Timer commands, owned by the host, which frees any left at its destruction. A
+    // timer's handle is its address; findTimer gives null for a handle that is not a live timer.
+    FrameTimer* createTimer(int hertz);
+    FrameTimer* findTimer(int handle) const;
+    void freeTimer(FrameTimer* timer);
 
     // The file commands' file system: null when it is already open. Closing does nothing unless the argument
     // is the open one.
@@ -76,6 +83,7 @@ private:
     ~HostRuntime();
     void dispatch(const SDL_Event& event);
     void reapChildren();
+    void freeAllTimers();
 
     void* instance_;
     SDL_Window* window_;
@@ -84,6 +92,7 @@ private:
     std::string closePrompt_;
     bool pointerVisible_ = true;
     std::vector<int> children_;  // processes started by shellExecute, reaped once they end
+    std::vector<FrameTimer*> timers_;  // owned
     FileSystem* fileSystem_ = nullptr;
 };
 
