@@ -1,31 +1,39 @@
 // Sounds, channels and music.
+#include "audio/audio_commands.h"
+#include "host/host_runtime.h"
 #include "startup/library_module.h"
 
 namespace {
 
 const CommandEntry audioCommands[] = {
-    {"%LoadSound$filename", notBuilt},
-    {"FreeSound%sound", notBuilt},
-    {"LoopSound%sound", notBuilt},
-    {"SoundPitch%sound%pitch", notBuilt},
-    {"SoundVolume%sound#volume", notBuilt},
-    {"SoundPan%sound#pan", notBuilt},
-    {"%PlaySound%sound", notBuilt},
-    {"%PlayMusic$midifile", notBuilt},
-    {"%PlayCDTrack%track%mode=1", notBuilt},
-    {"StopChannel%channel", notBuilt},
-    {"PauseChannel%channel", notBuilt},
-    {"ResumeChannel%channel", notBuilt},
-    {"ChannelPitch%channel%pitch", notBuilt},
-    {"ChannelVolume%channel#volume", notBuilt},
-    {"ChannelPan%channel#pan", notBuilt},
-    {"%ChannelPlaying%channel", notBuilt},
+    {"%LoadSound$filename", entry(LoadSound)},
+    {"FreeSound%sound", entry(FreeSound)},
+    {"LoopSound%sound", entry(LoopSound)},
+    {"SoundPitch%sound%pitch", entry(SoundPitch)},
+    {"SoundVolume%sound#volume", entry(SoundVolume)},
+    {"SoundPan%sound#pan", entry(SoundPan)},
+    {"%PlaySound%sound", entry(PlaySound)},
+    {"%PlayMusic$midifile", entry(PlayMusic)},
+    {"%PlayCDTrack%track%mode=1", entry(PlayCDTrack)},
+    {"StopChannel%channel", entry(StopChannel)},
+    {"PauseChannel%channel", entry(PauseChannel)},
+    {"ResumeChannel%channel", entry(ResumeChannel)},
+    {"ChannelPitch%channel%pitch", entry(ChannelPitch)},
+    {"ChannelVolume%channel#volume", entry(ChannelVolume)},
+    {"ChannelPan%channel#pan", entry(ChannelPan)},
+    {"%ChannelPlaying%channel", entry(ChannelPlaying)},
 };
 
 }  // namespace
 
 void audio_link(RegisterSymbol reg) { registerCommands(reg, audioCommands); }
 
-bool audio_create() { return true; }
+// Without a sound device there is no audio driver: start-up goes on, and the sound commands return 0.
+bool audio_create() {
+    if (HostRuntime* host = currentHost()) host->openAudio();
+    return true;
+}
 
-void audio_destroy() {}
+void audio_destroy() {
+    if (HostRuntime* host = currentHost()) host->closeAudio(host->audio());
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "audio/audio_driver.h"
 #include "host/debug_host.h"
 #include "host/message_box.h"
 #include "io/file_system.h"
@@ -68,6 +69,7 @@ void HostRuntime::destroy(HostRuntime* host) {
 
 HostRuntime::~HostRuntime() {
     freeAllTimers();
+    closeAudio(audio_);
     closeFileSystem(fileSystem_);
     reapChildren();
     SDL_DestroyWindow(window_);
@@ -129,6 +131,18 @@ void HostRuntime::setTitle(const std::string& title, const std::string& closePro
     title_ = title;
     closePrompt_ = closePrompt;
     SDL_SetWindowTitle(window_, title.c_str());
+}
+
+AudioDriver* HostRuntime::openAudio() {
+    if (audio_) return nullptr;
+    audio_ = AudioDriver::open();
+    return audio_;
+}
+
+void HostRuntime::closeAudio(AudioDriver* audio) {
+    if (!audio || audio != audio_) return;
+    AudioDriver::close(audio_);
+    audio_ = nullptr;
 }
 
 FileSystem* HostRuntime::openFileSystem() {

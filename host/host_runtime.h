@@ -8,6 +8,7 @@
 
 class DebugHost;
 class FrameTimer;
+class AudioDriver;
 class FileSystem;
 
 class InputDriver;
@@ -40,6 +41,12 @@ public:
     FrameTimer* createTimer(int hertz);
     FrameTimer* findTimer(int handle) const;
     void freeTimer(FrameTimer* timer);
+
+    // The sound engine: null when already open or when it cannot start. Closing does nothing unless the
+    // argument is the open driver.
+    AudioDriver* openAudio();
+    void closeAudio(AudioDriver* audio);
+    AudioDriver* audio() const { return audio_; }
 
     // The file commands' file system: null when it is already open. Closing does nothing unless the argument
     // is the open one.
@@ -93,6 +100,7 @@ private:
     bool pointerVisible_ = true;
     std::vector<int> children_;  // processes started by shellExecute, reaped once they end
     std::vector<FrameTimer*> timers_;  // owned
+    AudioDriver* audio_ = nullptr;
     FileSystem* fileSystem_ = nullptr;
 };
 

@@ -1,0 +1,117 @@
+#include "audio/audio_commands.h"
+
+#include <cstdint>
+
+#include "audio/audio_driver.h"
+#include "audio/audio_values.h"
+#include "host/host_runtime.h"
+#include "io/program_path.h"
+#include "startup/runtime_error.h"
+#include "startup/runtime_interface.h"
+
+namespace {
+
+AudioDriver* driver() {
+    HostRuntime* host = currentHost();
+    return host ? host->audio() : nullptr;
+}
+
+int handleOf(const void* object) { return static_cast<int>(reinterpret_cast<intptr_t>(object)); }
+
+// The Sound a handle names. In debug mode a handle that names none is a runtime error; otherwise it is
+// ignored (null), so a stale handle cannot reach freed memory.
+Sound* soundArgument(int handle) {
+    AudioDriver* audio = driver();
+    auto* sound = reinterpret_cast<Sound*>(static_cast<intptr_t>(handle));
+    if (audio && audio->hasSound(sound)) return sound;
+    if (debugMode) raiseRuntimeError("Sound does not exist");
+    return nullptr;
+}
+
+Channel* channelArgument(int handle) {
+    AudioDriver* audio = driver();
+    return audio ? audio->channel(handle) : nullptr;
+}
+
+}  // namespace
+
+int LoadSound(RtString* filename) {
+    std::string path = takeString(filename);
+    AudioDriver* audio = driver();
+    return audio ? handleOf(audio->loadSound(resolveProgramPath(path))) : 0;
+}
+
+void FreeSound(int sound) {
+    if (AudioDriver* audio = driver()) audio->freeSound(reinterpret_cast<Sound*>(static_cast<intptr_t>(sound)));
+}
+
+void LoopSound(int sound) {
+    if (Sound* target = soundArgument(sound)) sound::setSampleLoopMode(target->sample, sound::loopNormal);
+}
+
+void SoundPitch(int sound, int pitch) {
+    if (Sound* target = soundArgument(sound)) {
+        target->pitch = pitch;
+        target->settingsApplied = false;
+    }
+}
+
+void SoundVolume(int sound, float volume) {
+    if (Sound* target = soundArgument(sound)) {
+        target->volume = engineVolume(volume);
+        target->settingsApplied = false;
+    }
+}
+
+void SoundPan(int sound, float pan) {
+    if (Sound* target = soundArgument(sound)) {
+        target->pan = enginePan(pan);
+        target->settingsApplied = false;
+    }
+}
+
+int PlaySound(int sound) {
+    if (sound == 0) return 0;
+    Sound* target = soundArgument(sound);
+    return target ? handleOf(target->driver->playSound(target)) : 0;
+}
+
+int PlayMusic(RtString* midifile) {
+    std::string name = takeString(midifile);
+    AudioDriver* audio = driver();
+    return audio ? handleOf(audio->playMusic(name)) : 0;
+}
+
+int PlayCDTrack(int track, int mode) {
+    AudioDriver* audio = driver();
+    return audio ? handleOf(audio->playCdTrack(track, mode)) : 0;
+}
+
+void StopChannel(int channel) {
+    if (Channel* target = channelArgument(channel)) target->stop();
+}
+
+void PauseChannel(int channel) {
+    if (Channel* target = channelArgument(channel)) target->setPaused(true);
+}
+
+void ResumeChannel(int channel) {
+    if (Channel* target = channelArgument(channel)) target->setPaused(false);
+}
+
+void ChannelPitch(int channel, int pitch) {
+    if (Channel* target = channelArgument(channel)) target->setPitch(pitch);
+}
+
+void ChannelVolume(int channel, float volume) {
+    if (Channel* target = channelArgument(channel)) target->setVolume(volume);
+}
+
+void ChannelPan(int channel, float pan) {
+    if (Channel* target = channelArgument(channel)) target->setPan(pan);
+}
+
+int ChannelPlaying(int channel) {
+    Channel* target = channelArgument(channel);
+    return target && target->isPlaying() ? 1 : 0;
+}

@@ -1,0 +1,42 @@
+// The audio driver: the sound engine opened for the program, and the tables of what the program holds
+// in it: live sounds, the pool of sound-effect channels, every channel ever made, the music cache and
+// the CD channel. The host owns it (openAudio/closeAudio).
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "audio/channel.h"
+#include "audio/sound.h"
+
+class AudioDriver {
+public:
+    // Starts the sound engine (44.1 kHz, 32 channels, on the output device); null when it cannot start.
+    static AudioDriver* open();
+    // Frees every channel, newest first, and every sound, then shuts the engine down.
+    static void close(AudioDriver* driver);
+
+    Sound* loadSound(const std::string& path);
+    void freeSound(Sound* sound);
+    bool hasSound(Sound* sound) const { return sounds_.count(sound) != 0; }
+    Channel* playSound(Sound* sound);
+    Channel* playMusic(const std::string& name);
+    Channel* playCdTrack(int track, int mode);
+    // The channel a handle names; null for 0 and for anything that is not a channel.
+    Channel* channel(int handle) const;
+
+private:
+    AudioDriver();
+    ~AudioDriver();
+    SoundChannel* takePooledChannel();
+    void remember(Channel* channel);
+
+    std::unordered_set<Sound*> sounds_;
+    std::vector<SoundChannel*> pool_;
+    size_t nextSlot_ = 0;
+    std::vector<Channel*> channels_;  // every channel made, oldest first
+    std::unordered_set<const Channel*> knownChannels_;
+    std::unordered_map<std::string, MusicSourceChannel*> musicCache_;
+    CdChannel* cd_;
+};
