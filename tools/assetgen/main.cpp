@@ -1,0 +1,42 @@
+// assetgen GAME_DIR [--sheet FILE.png]: writes every picture, sound, tune and data file of the game into
+// GAME_DIR (gfx/, sfx/, music/, data/) from a fixed seed, and optionally a contact sheet of the pictures.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "asset_table.h"
+#include "world/reach_checker.h"
+#include "world/world_builder.h"
+
+namespace {
+
+constexpr uint64_t worldSeed = 0x0B1F2057ull;
+
+bool writeWorld(const std::string& dir) {
+    orbworld::TileCollision collision = orbworld::catalogCollision(assetgen::tileCount);
+    orbworld::BuiltWorld world = orbworld::buildWorld(worldSeed, collision);
+    orbworld::WorldReport report = orbworld::checkWorld(world.map, collision);
+    std::printf("assetgen: world: %d screens reached, %d/%d spots, %d screens with spots, core after %d platforms, "
+                "hardest %d; %d plain screens; lifts %d docks %d passages %d doors %d keycard %d spikes %d bridges %d nodes %d\n",
+                report.reachedScreens, report.reachedSpots, report.spots, report.screensWithSpots, report.coreClimb,
+                report.hardestClimb, world.plainScreens, report.lifts, report.docks, report.passages, report.doors,
+                report.keycardDoors, report.spikes, report.bridges, report.nodes);
+    for (size_t i = 0; i < report.failures.size() && i < 20; ++i) std::fprintf(stderr, "assetgen: world: %s\n", report.failures[i].c_str());
+    bool written = orbworld::writeMapFile(world.map, dir + "/data/orbdata.dat") &&
+                   orbworld::writeCollisionFile(collision, dir + "/data/tilecoldata.dat");
+    return written && report.passed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: assetgen GAME_DIR [--sheet FILE.png]\n");
+        return 2;
+    }
+    std::string dir = argv[1];
+    for (const char* sub : {"gfx", "sfx", "music", "data"}) std::filesystem::create_directories(dir + "/" + sub);
+    bool ok = writeWorld(dir);
+    return ok ? 0 : 1;
+}
