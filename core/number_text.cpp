@@ -1,61 +1,73 @@
 #include "core/number_text.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// An unsigned integer in base 10^9 limbs, least significant first. A float is m × 2^q with m below 2^24
+// An unsigned integer in base 10^4 limbs, least significant first. A float is m × 2^q with m below 2^24
 // and q from -149 to 104, and its exact decimal digits are those of m × 5^-q (under 10^113) or m × 2^q
-// (under 10^39): this holds either without rounding.
+// (under 10^39): this holds either without rounding, in 32-bit integer arithmetic only.
 class DecimalInteger {
 public:
     explicit DecimalInteger(uint32_t value) {
-        limbs_[0] = value % base;
-        limbs_[1] = value / base;
-        count_ = limbs_[1] ? 2 : 1;
+        do {
+            limbs_[count_++] = value % base;
+            value /= base;
+        } while (value);
     }
 
+    void multiplyByPowerOf(uint32_t radix, int exponent) {
+        // Steps of 2^18 or 5^8 keep limb × factor + carry below 2^32.
+        const int step = radix == 2 ? 18 : 8;
+        while (exponent > 0) {
+            int now = exponent < step ? exponent : step;
+            uint32_t factor = 1;
+            for (int i = 0; i < now; ++i) factor *= radix;
+            multiply(factor);
+            exponent -= now;
+        }
+    }
+
+    int digitCount() const {
+        int count = 4 * (count_ - 1);
+        for (uint32_t top = limbs_[count_ - 1]; top; top /= 10) ++count;
+        return count;
+    }
+
+    // The first n digits (fewer when the number is shorter, the rest left as they are).
+    void leadingDigits(char* digits, int n) const {
+        int written = 0;
+        for (int i = count_ - 1; i >= 0 && written < n; --i) {
+            char limb[4];
+            uint32_t value = limbs_[i];
+            for (int d = 3; d >= 0; --d, value /= 10) limb[d] = static_cast<char>('0' + value % 10);
+            int first = 0;
+            if (i == count_ - 1)
+                while (first < 3 && limb[first] == '0') ++first;
+            for (int d = first; d < 4 && written < n; ++d) digits[written++] = limb[d];
+        }
+    }
+
+private:
     void multiply(uint32_t factor) {
-        uint64_t carry = 0;
+        uint32_t carry = 0;
         for (int i = 0; i < count_; ++i) {
-            uint64_t product = static_cast<uint64_t>(limbs_[i]) * factor + carry;
-            limbs_[i] = static_cast<uint32_t>(product % base);
+            uint32_t product = limbs_[i] * factor + carry;
+            limbs_[i] = product % base;
             carry = product / base;
         }
         while (carry) {
-            limbs_[count_++] = static_cast<uint32_t>(carry % base);
+            limbs_[count_++] = carry % base;
             carry /= base;
         }
     }
 
-    void multiplyByPowerOf(uint32_t radix, int exponent) {
-        // The largest powers of 2 and 5 that fit in 32 bits: 2^31 and 5^13.
-        const int step = radix == 2 ? 31 : 13;
-        uint32_t stepFactor = 1;
-        for (int i = 0; i < step; ++i) stepFactor *= radix;
-        for (; exponent >= step; exponent -= step) multiply(stepFactor);
-        uint32_t rest = 1;
-        for (int i = 0; i < exponent; ++i) rest *= radix;
-        multiply(rest);
-    }
-
-    std::string digits() const {
-        std::string text = std::to_string(limbs_[count_ - 1]);
-        char limb[10];
-        for (int i = count_ - 2; i >= 0; --i) {
-            std::snprintf(limb, sizeof limb, "%09u", static_cast<unsigned>(limbs_[i]));
-            text += limb;
-        }
-        return text;
-    }
-
-private:
-    static constexpr uint32_t base = 1000000000;
-    uint32_t limbs_[14];
-    int count_;
+    static constexpr uint32_t base = 10000;
+    uint32_t limbs_[30];
+    int count_ = 0;
 };
 
 // The first six significant digits of a finite, non-zero |value| rounded half away from zero, and the
@@ -68,11 +80,11 @@ void sixDigits(uint32_t bits, char digits[6], int& exponent) {
     DecimalInteger exact(mantissa);
     if (power >= 0) exact.multiplyByPowerOf(2, power);
     else exact.multiplyByPowerOf(5, -power);
-    std::string all = exact.digits();
-    exponent = static_cast<int>(all.size()) + (power < 0 ? power : 0);
-    all.resize(7, '0');
-    std::memcpy(digits, all.data(), 6);
-    if (all[6] < '5') return;
+    exponent = exact.digitCount() + (power < 0 ? power : 0);
+    char seven[7] = {'0', '0', '0', '0', '0', '0', '0'};
+    exact.leadingDigits(seven, 7);
+    std::memcpy(digits, seven, 6);
+    if (seven[6] < '5') return;
     int i = 5;
     while (i >= 0 && digits[i] == '9') digits[i--] = '0';
     if (i >= 0) {
@@ -90,9 +102,10 @@ std::string exponentLayout(const char digits[6], int exponent) {
     while (fraction > 0 && digits[fraction] == '0') --fraction;
     text.append(digits + 1, fraction);
     int shown = exponent - 1;
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "e%c%03d", shown < 0 ? '-' : '+', shown < 0 ? -shown : shown);
-    return text + tail;
+    std::string digitsOfExponent = formatInt(shown < 0 ? -shown : shown);
+    text += shown < 0 ? "e-" : "e+";
+    text.append(3 - std::min<size_t>(3, digitsOfExponent.size()), '0');
+    return text + digitsOfExponent;
 }
 
 std::string pointLayout(const char digits[6], int exponent) {
