@@ -8,8 +8,8 @@
 #include "audio/audio_driver.h"
 #include "host/debug_host.h"
 #include "host/message_box.h"
-#include "io/file_system.h"
 #include "input/input_routing.h"
+#include "io/file_system.h"
 
 namespace host {
 DebugHost* debugHost = nullptr;
@@ -71,9 +71,9 @@ HostRuntime::~HostRuntime() {
     freeAllTimers();
     closeAudio(audio_);
     closeFileSystem(fileSystem_);
+    closeInput(input_);
     reapChildren();
     SDL_DestroyWindow(window_);
-    closeInput(input_);
     SDL_QuitSubSystem(hostSubsystems);
 }
 
@@ -124,9 +124,9 @@ void HostRuntime::dispatch(const SDL_Event& event) {
         if (!closePrompt_.empty() && !confirmBox(title_, closePrompt_)) return;
         postRequest(HostRequest::End);
     }
+    routeInputEvent(event);
 }
 
-    routeInputEvent(event);
 void HostRuntime::setTitle(const std::string& title, const std::string& closePrompt) {
     title_ = title;
     closePrompt_ = closePrompt;
@@ -188,6 +188,7 @@ void HostRuntime::leaveScope() {
 }
 
 void HostRuntime::suspend() {
+    releaseInputDevices();
     host::suspended = true;
     if (host::displayMode == FullScreen) SDL_ShowCursor(SDL_ENABLE);
     if (host::debugHost) host::debugHost->suspended();
@@ -195,6 +196,7 @@ void HostRuntime::suspend() {
 
 void HostRuntime::resume() {
     if (host::displayMode == FullScreen) SDL_ShowCursor(SDL_DISABLE);
+    reacquireInputDevices();
     host::suspended = false;
     if (host::debugHost) host::debugHost->resumed();
 }
@@ -202,7 +204,6 @@ void HostRuntime::resume() {
 void HostRuntime::requestSuspend() {
     if (host::displayMode == FullScreen) SDL_MinimizeWindow(window_);  // the focus loss then suspends
     else suspend();
-    releaseInputDevices();
 }
 
 void HostRuntime::requestResume() {
@@ -210,7 +211,6 @@ void HostRuntime::requestResume() {
         SDL_RestoreWindow(window_);
         SDL_RaiseWindow(window_);  // the focus gain then resumes
     } else {
-    reacquireInputDevices();
         resume();
     }
 }

@@ -10,8 +10,8 @@ class DebugHost;
 class FrameTimer;
 class AudioDriver;
 class FileSystem;
-
 class InputDriver;
+
 enum class HostRequest { Suspend, Resume, End };
 
 enum DisplayModeKind { NoDisplay = 0, ScaledWindow = 1, Window = 2, FullScreen = 3 };
@@ -53,12 +53,6 @@ public:
     FileSystem* openFileSystem();
     void closeFileSystem(FileSystem* fileSystem);
 
-    void runtimeError(const char* text);      // serious: shown, and the program is to end
-    void endWithMessage(const char* text);    // not serious: the default host shows nothing
-    void debugLog(const char* text);
-    void statement(int position, const char* file);
-    void enterScope(void* frame, const char* function, const char* file);
-    void leaveScope();
     // The keyboard, mouse and joysticks: null when already open. Closing does nothing unless the argument is
     // the open driver.
     InputDriver* openInput();
@@ -76,6 +70,12 @@ public:
     // by relative motion.
     void setCursorPosition(int x, int y);
 
+    void runtimeError(const char* text);      // serious: shown, and the program is to end
+    void endWithMessage(const char* text);    // not serious: the default host shows nothing
+    void debugLog(const char* text);
+    void statement(int position, const char* file);
+    void enterScope(void* frame, const char* function, const char* file);
+    void leaveScope();
 
     void suspend();
     void resume();
@@ -102,6 +102,8 @@ private:
     std::vector<FrameTimer*> timers_;  // owned
     AudioDriver* audio_ = nullptr;
     FileSystem* fileSystem_ = nullptr;
+    InputDriver* input_ = nullptr;
+    bool directInputEnabled_ = false;
 };
 
 HostRuntime* currentHost();
@@ -109,8 +111,6 @@ HostRuntime* currentHost();
 // Process-wide host state, read by the window handling and the drivers.
 namespace host {
 extern DebugHost* debugHost;  // cleared when the end request is processed
-    InputDriver* input_ = nullptr;
-    bool directInputEnabled_ = false;
 extern bool suspended;
 extern bool running;
 extern int displayMode;       // a DisplayModeKind
