@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "art/picture.h"
 #include "asset_table.h"
+#include "contact_sheet.h"
+#include "raster/image_file.h"
 #include "world/reach_checker.h"
 #include "world/world_builder.h"
 
@@ -13,9 +16,8 @@ namespace {
 
 constexpr uint64_t worldSeed = 0x0B1F2057ull;
 
-bool writeWorld(const std::string& dir) {
+bool writeWorld(const std::string& dir, const orbworld::BuiltWorld& world) {
     orbworld::TileCollision collision = orbworld::catalogCollision(assetgen::tileCount);
-    orbworld::BuiltWorld world = orbworld::buildWorld(worldSeed, collision);
     orbworld::WorldReport report = orbworld::checkWorld(world.map, collision);
     std::printf("assetgen: world: %d screens reached, %d/%d spots, %d screens with spots, core after %d platforms, "
                 "hardest %d; %d plain screens; lifts %d docks %d passages %d doors %d keycard %d spikes %d bridges %d nodes %d\n",
@@ -36,7 +38,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string dir = argv[1];
+    std::string sheet = argc >= 4 && std::strcmp(argv[2], "--sheet") == 0 ? argv[3] : "";
     for (const char* sub : {"gfx", "sfx", "music", "data"}) std::filesystem::create_directories(dir + "/" + sub);
-    bool ok = writeWorld(dir);
+
+    orbworld::BuiltWorld world = orbworld::buildWorld(worldSeed, orbworld::catalogCollision(assetgen::tileCount));
+    bool ok = writeWorld(dir, world);
+
+    assetgen::PictureSet pictures;
+    assetgen::addTilePictures(pictures);
+    for (const assetgen::Picture& p : pictures) ok = assetgen::writeBmp(p.canvas, dir + "/" + p.file) && ok;
+    if (!sheet.empty()) ok = assetgen::writePng(assetgen::contactSheet(pictures, world.map, {9, 10, 25, 200, 199, 41}), sheet) && ok;
     return ok ? 0 : 1;
 }

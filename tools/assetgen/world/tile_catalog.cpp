@@ -126,9 +126,10 @@ int rockTile(int group, uint8_t e, int variant) {
     const uint8_t U = exposedUp, D = exposedDown, L = exposedLeft, R = exposedRight;
     switch (e) {
         case 0: {
-            static const int looks[] = {0, 0, 0, 11, 12 + extraInteriorFirst, 12 + extraInteriorFirst + 1,
-                                        12 + extraInteriorFirst + 2, 12 + extraInteriorFirst + 3,
-                                        12 + extraFeatureFirst, 12 + extraFeatureFirst + 1, 12 + extraFeatureFirst + 2};
+            // Mostly plain rock; the features are rare so they stay special.
+            static const int looks[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 11, 12 + extraInteriorFirst, 12 + extraInteriorFirst + 1,
+                                        12 + extraInteriorFirst + 2, 12 + extraInteriorFirst + 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                        0, 0, 0, 0, 0, 0, 12 + extraFeatureFirst, 12 + extraFeatureFirst + 1, 12 + extraFeatureFirst + 2};
             int o = looks[unsigned(variant) % (sizeof looks / sizeof looks[0])];
             return o < 12 ? baseValue(group, o) : extraValue(group, o - 12);
         }

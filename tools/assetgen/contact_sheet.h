@@ -1,0 +1,13 @@
+// A picture for people to judge the art by: every generated picture laid out on one page, followed by a few
+// screens of the world drawn from the map as the game draws them.
+#pragma once
+#include <vector>
+
+#include "art/picture.h"
+#include "world/world_map.h"
+
+namespace assetgen {
+
+Canvas contactSheet(const PictureSet& pictures, const orbworld::WorldMap& map, const std::vector<int>& screens);
+
+}  // namespace assetgen
