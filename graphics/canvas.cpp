@@ -64,15 +64,15 @@ void Canvas::unlock() {
     if (lockCount_ > 0) --lockCount_;
 }
 
-void Canvas::markModified(const Rect& rect) {
+void Canvas::markModified(const IntRect& rect) {
     ++modCount_;
     if (!collisionMask_.empty()) updateMask(rect);
 }
 
 bool Canvas::setViewport(int x, int y, int width, int height) {
-    Rect wanted = Rect::sized(x, y, width, height);
+    IntRect wanted = IntRect::sized(x, y, width, height);
     if (wanted.empty() || !wanted.overlaps(bounds_)) {
-        viewport_ = Rect{};
+        viewport_ = IntRect{};
         return false;
     }
     viewport_ = wanted.intersect(bounds_);
@@ -84,8 +84,8 @@ void Canvas::setColor(uint32_t argb) {
     colorPixel_ = format_.toPixel(colorArgb_);
 }
 
-void Canvas::fill(const Rect& rect, uint32_t pixel) {
-    Rect r = rect.intersect(bounds_);
+void Canvas::fill(const IntRect& rect, uint32_t pixel) {
+    IntRect r = rect.intersect(bounds_);
     if (r.empty()) return;
     fillPixels({pixels_ + r.top * pitch_ + r.left * format_.bytesPerPixel, pitch_}, format_.bytesPerPixel,
                r.width(), r.height(), pixel);
@@ -93,8 +93,8 @@ void Canvas::fill(const Rect& rect, uint32_t pixel) {
 
 void Canvas::blit(int x, int y, const Canvas& source, int sourceX, int sourceY, int width, int height,
                   bool solid) {
-    Rect d = Rect::sized(x + originX_ - source.handleX_, y + originY_ - source.handleY_, width, height);
-    Rect s = Rect::sized(sourceX, sourceY, width, height);
+    IntRect d = IntRect::sized(x + originX_ - source.handleX_, y + originY_ - source.handleY_, width, height);
+    IntRect s = IntRect::sized(sourceX, sourceY, width, height);
     if (!clipWithPartner(d, viewport_, s)) return;
     if (!clipWithPartner(s, source.bounds_, d)) return;
     int bpp = format_.bytesPerPixel;
@@ -130,8 +130,8 @@ const uint32_t* Canvas::collisionMask() {
     return collisionMask_.data();
 }
 
-void Canvas::updateMask(const Rect& rect) {
-    Rect r = rect.intersect(bounds_);
+void Canvas::updateMask(const IntRect& rect) {
+    IntRect r = rect.intersect(bounds_);
     if (r.empty() || collisionMask_.empty()) return;
     uint32_t key = format_.toArgb(maskPixel_) & 0x00FFFFFF;
     int firstWord = r.left / 32;

@@ -24,7 +24,7 @@ public:
 
     int width() const { return bounds_.right; }
     int height() const { return bounds_.bottom; }
-    const Rect& bounds() const { return bounds_; }
+    const IntRect& bounds() const { return bounds_; }
     const PixelFormat& format() const { return format_; }
     int flags() const { return flags_; }
 
@@ -37,7 +37,7 @@ public:
     // The pixels outside any lock, for the display's presentation and the blitters.
     uint8_t* pixels() const { return pixels_; }
 
-    void markModified(const Rect& rect);
+    void markModified(const IntRect& rect);
     int modCount() const { return modCount_; }
     void setModCount(int count) { modCount_ = count; }
 
@@ -57,7 +57,7 @@ public:
     // The viewport becomes the part of the rectangle inside the canvas; false (and an empty viewport) when
     // none of it is.
     bool setViewport(int x, int y, int width, int height);
-    const Rect& viewport() const { return viewport_; }
+    const IntRect& viewport() const { return viewport_; }
 
     void setColor(uint32_t argb);
     uint32_t color() const { return format_.toArgb(colorPixel_); }
@@ -72,7 +72,7 @@ public:
     Font* font() const { return font_; }
 
     // Fills a rectangle (surface coordinates, clipped to the bounds) with a pixel value and counts it.
-    void fill(const Rect& rect, uint32_t pixel);
+    void fill(const IntRect& rect, uint32_t pixel);
     // Copies a width x height area of source at (sourceX, sourceY) to (x, y) in drawing coordinates: the
     // origin is added, the source's handle subtracted, the viewport and the source's bounds clip. Keyed
     // (solid false) copies leave the target unchanged where the source equals its mask pixel.
@@ -82,7 +82,7 @@ public:
     // of word x / 32, set where the pixel's RGB differs from the mask colour's. Built on first use.
     const uint32_t* collisionMask();
     int maskWordsPerRow() const { return maskWordsPerRow_; }
-    void updateMask(const Rect& rect);
+    void updateMask(const IntRect& rect);
 
     // Full-screen flipping exchanges the pixels of the front and back canvases.
     void swapPixels(Canvas& other);
@@ -101,9 +101,9 @@ private:
     uint8_t* lockedPixels_ = nullptr;
     int maskWordsPerRow_;
     std::vector<uint32_t> collisionMask_;
-    Rect bounds_;
+    IntRect bounds_;
     Font* font_ = nullptr;
-    Rect viewport_;
+    IntRect viewport_;
     int originX_ = 0, originY_ = 0;
     int handleX_ = 0, handleY_ = 0;
     uint32_t maskPixel_;

@@ -38,6 +38,13 @@ GraphicsDisplay::~GraphicsDisplay() {
 int GraphicsDisplay::width() const { return front_->width(); }
 int GraphicsDisplay::height() const { return front_->height(); }
 
+int64_t GraphicsDisplay::pixelBytes() const {
+    auto bytes = [](const Canvas* c) { return int64_t(c->pitch()) * c->height(); };
+    int64_t total = bytes(front_) + (flipping_ ? bytes(back_) : 0);
+    for (const Canvas* canvas : canvases_) total += bytes(canvas);
+    return total;
+}
+
 Canvas* GraphicsDisplay::createCanvas(int width, int height, int flags) {
     Canvas* canvas = Canvas::create(width, height, format_, flags);
     if (!canvas) return nullptr;
@@ -74,7 +81,12 @@ Font* GraphicsDisplay::loadFont(const std::string& name, int height, int style) 
 Font* GraphicsDisplay::verifyFont(Font* font) const { return font && fonts_.count(font) ? font : nullptr; }
 
 void GraphicsDisplay::freeFont(Font* font) {
-    if (!fonts_.erase(font)) return;
+    // The default font stays as long as the display: every canvas falls back on it.
+    if (font == defaultFont_ || !fonts_.erase(font)) return;
+    for (Canvas* canvas : canvases_)
+        if (canvas->font() == font) canvas->setFont(defaultFont_);
+    for (Canvas* buffer : {front_, back_})
+        if (buffer->font() == font) buffer->setFont(defaultFont_);
     freeCanvas(font->scratch);
     freeCanvas(font->atlas);
     delete font;

@@ -26,6 +26,8 @@ public:
     int height() const;
     const PixelFormat& format() const { return format_; }
     bool flipping() const { return flipping_; }
+    // Bytes of pixels held by the buffers and canvases.
+    int64_t pixelBytes() const;
 
     // A new canvas in the display's format, cleared to black; null when it cannot be made.
     Canvas* createCanvas(int width, int height, int flags = 0);

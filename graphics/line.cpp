@@ -51,11 +51,11 @@ bool clipLine(const ClipBox& box, int& x1, int& y1, int& x2, int& y2) {
 void drawLine(Canvas& canvas, int x1, int y1, int x2, int y2) {
     x1 += canvas.originX(), y1 += canvas.originY();
     x2 += canvas.originX(), y2 += canvas.originY();
-    const Rect& view = canvas.viewport();
+    const IntRect& view = canvas.viewport();
     if (view.empty()) return;
     if (!clipLine({view.left, view.top, view.right - 1, view.bottom - 1}, x1, y1, x2, y2)) return;
     if (x1 == x2 && y1 == y2) {
-        Rect r = Rect::sized(x1, y1, 1, 1);
+        IntRect r = IntRect::sized(x1, y1, 1, 1);
         canvas.fill(r, canvas.colorPixel());
         canvas.markModified(r);
         return;

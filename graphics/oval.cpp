@@ -30,7 +30,7 @@ struct OvalRows {
     }
 };
 
-void fillClipped(Canvas& canvas, Rect r, uint32_t pixel) {
+void fillClipped(Canvas& canvas, IntRect r, uint32_t pixel) {
     r = r.intersect(canvas.viewport());
     if (!r.empty()) canvas.fill(r, pixel);
 }
@@ -55,8 +55,8 @@ void outlineRows(Canvas& canvas, const OvalRows& oval, int i, float t, int step,
 
 void drawOval(Canvas& canvas, int x, int y, int width, int height, bool solid) {
     int X = x + canvas.originX(), Y = y + canvas.originY();
-    const Rect& view = canvas.viewport();
-    Rect r = Rect::sized(X, Y, width, height);
+    const IntRect& view = canvas.viewport();
+    IntRect r = IntRect::sized(X, Y, width, height);
     if (r.empty() || !r.overlaps(view)) return;
     r = r.intersect(view);
 

@@ -12,28 +12,28 @@ void clearViewport(Canvas& canvas) {
 void plotPixel(Canvas& canvas, int x, int y) {
     int px = x + canvas.originX(), py = y + canvas.originY();
     if (!canvas.viewport().contains(px, py)) return;
-    Rect r = Rect::sized(px, py, 1, 1);
+    IntRect r = IntRect::sized(px, py, 1, 1);
     canvas.fill(r, canvas.colorPixel());
     canvas.markModified(r);
 }
 
 void drawRect(Canvas& canvas, int x, int y, int width, int height, bool solid) {
-    Rect r = Rect::sized(x + canvas.originX(), y + canvas.originY(), width, height);
-    const Rect& view = canvas.viewport();
+    IntRect r = IntRect::sized(x + canvas.originX(), y + canvas.originY(), width, height);
+    const IntRect& view = canvas.viewport();
     if (r.empty() || !r.overlaps(view)) return;
     uint32_t pixel = canvas.colorPixel();
     if (solid) {
         canvas.fill(r.intersect(view), pixel);
     } else {
         // Four strips from the unclipped rectangle, each clipped on its own.
-        const Rect strips[] = {
+        const IntRect strips[] = {
             {r.left, r.top, r.right, r.top + 1},
             {r.left, r.top, r.left + 1, r.bottom},
             {r.right - 1, r.top, r.right, r.bottom},
             {r.left, r.bottom - 1, r.right, r.bottom},
         };
-        for (const Rect& strip : strips) {
-            Rect clipped = strip.intersect(view);
+        for (const IntRect& strip : strips) {
+            IntRect clipped = strip.intersect(view);
             if (!clipped.empty()) canvas.fill(clipped, pixel);
         }
     }

@@ -2,25 +2,25 @@
 #pragma once
 #include <algorithm>
 
-struct Rect {
+struct IntRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 
-    static Rect sized(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
+    static IntRect sized(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     bool empty() const { return left >= right || top >= bottom; }
     bool contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
-    bool overlaps(const Rect& o) const {
+    bool overlaps(const IntRect& o) const {
         return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
     }
-    Rect intersect(const Rect& o) const {
+    IntRect intersect(const IntRect& o) const {
         return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
     }
 };
 
 // Clips dest against clip and moves the edges of partner (a rectangle of the same size) by the same
 // amounts; false when dest is empty or does not overlap clip.
-inline bool clipWithPartner(Rect& dest, const Rect& clip, Rect& partner) {
+inline bool clipWithPartner(IntRect& dest, const IntRect& clip, IntRect& partner) {
     if (dest.empty() || !dest.overlaps(clip)) return false;
     if (dest.left < clip.left) { partner.left += clip.left - dest.left; dest.left = clip.left; }
     if (dest.top < clip.top) { partner.top += clip.top - dest.top; dest.top = clip.top; }

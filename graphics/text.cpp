@@ -16,7 +16,7 @@ int Font::stringWidth(const std::string& text) const {
 void drawString(Canvas& canvas, int x, int y, const std::string& text) {
     Font* font = canvas.font();
     if (!font) return;
-    const Rect& view = canvas.viewport();
+    const IntRect& view = canvas.viewport();
     int top = y + canvas.originY();
     if (top >= view.bottom || top + font->height <= view.top) return;
     int left = x + canvas.originX();

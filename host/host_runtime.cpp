@@ -8,6 +8,7 @@
 #include "audio/audio_driver.h"
 #include "host/debug_host.h"
 #include "host/message_box.h"
+#include "host/window_procedure.h"
 #include "input/input_routing.h"
 #include "io/file_system.h"
 
@@ -41,7 +42,7 @@ HostRuntime* HostRuntime::create(void* instance, const std::string& commandLine,
     }
     if (!firstRequestEvent) firstRequestEvent = SDL_RegisterEvents(3);
     SDL_Window* window = SDL_CreateWindow(" ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
-                                          SDL_WINDOW_HIDDEN);
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window || firstRequestEvent == static_cast<Uint32>(-1)) {
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(hostSubsystems);
@@ -118,6 +119,7 @@ bool HostRuntime::delay(int milliseconds) {
 
 void HostRuntime::dispatch(const SDL_Event& event) {
     if (host::ignoreMessages) return;
+    if (windowProcedure(event)) return;
     bool closeRequest = event.type == SDL_QUIT ||
                         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
     if (closeRequest) {

@@ -93,10 +93,10 @@ TEST(Oval, RowsOfSolidAndOutlinedOvals) {
     struct Case {
         int x, y, w, h;
         bool solid;
-        Rect viewport;
+        IntRect viewport;
         Picture expected;
     };
-    const Rect whole{0, 0, 12, 8};
+    const IntRect whole{0, 0, 12, 8};
     const Case cases[] = {
         {1, 1, 10, 6, true, whole,
          {"............", "...######...", "..########..", ".##########.", ".##########.", "..########..",

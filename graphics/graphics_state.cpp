@@ -1,0 +1,78 @@
+#include "graphics/graphics_state.h"
+
+#include "graphics/canvas.h"
+#include "graphics/display.h"
+#include "graphics/font.h"
+#include "host/display_modes.h"
+#include "host/host_runtime.h"
+#include "startup/runtime_error.h"
+#include "startup/runtime_interface.h"
+
+GraphicsState gfx;
+
+namespace {
+
+constexpr int startWidth = 400, startHeight = 300;
+
+void resetProgramState(bool userGraphics) {
+    gfx.clsColorArgb = 0;
+    gfx.colorArgb = 0xFFFFFFFF;
+    gfx.userGraphics = userGraphics;
+    gfx.font = gfx.display->defaultFont();
+    setCurrentBuffer(gfx.display->frontCanvas());
+}
+
+}  // namespace
+
+bool startGraphics() {
+    gfx = GraphicsState{};
+    gfx.display = host::openDisplay(startWidth, startHeight, 0, 0, host::WindowedDisplay);
+    if (!gfx.display) return false;
+    resetProgramState(false);
+    return true;
+}
+
+void stopGraphics() {
+    releaseDisplayObjects();
+    gfx.modeList.clear();
+    host::closeDisplay(gfx.display);
+    gfx.display = nullptr;
+    gfx.currentBuffer = nullptr;
+    gfx.font = nullptr;
+}
+
+void releaseDisplayObjects() {
+    if (gfx.display && gfx.consoleLine) gfx.display->freeCanvas(gfx.consoleLine);
+    gfx.consoleLine = nullptr;
+}
+
+void replaceDisplay(int width, int height, int depth, int flags, bool userGraphics) {
+    releaseDisplayObjects();
+    host::closeDisplay(gfx.display);
+    gfx.currentBuffer = nullptr;
+    gfx.font = nullptr;
+    gfx.display = host::openDisplay(width, height, depth, gfx.driverIndex, flags);
+    HostRuntime* runtime = currentHost();
+    if (runtime && !runtime->pumpMessages()) endProgram();
+    if (!gfx.display) raiseRuntimeError("Unable to set graphics mode");
+    resetProgramState(userGraphics);
+}
+
+void setCurrentBuffer(Canvas* buffer) {
+    gfx.currentBuffer = buffer;
+    gfx.consoleX = gfx.consoleY = 0;
+    buffer->setOrigin(0, 0);
+    buffer->setViewport(0, 0, buffer->width(), buffer->height());
+    buffer->setColor(gfx.colorArgb);
+    buffer->setClsColor(gfx.clsColorArgb);
+    buffer->setFont(gfx.font);
+}
+
+Canvas* bufferArgumentUnchecked(int handle) { return handle ? fromHandle<Canvas>(handle) : gfx.currentBuffer; }
+
+Canvas* bufferArgument(int handle) {
+    if (!handle) return gfx.currentBuffer;
+    Canvas* canvas = fromHandle<Canvas>(handle);
+    if (debugMode && !gfx.display->verifyCanvas(canvas)) raiseRuntimeError("Buffer does not exist");
+    return canvas;
+}

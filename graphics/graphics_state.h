@@ -1,0 +1,52 @@
+// The program's graphics state: the open display, the current buffer, the program's colours and font, the
+// selected driver and its mode list, and the console's cursor and line canvas.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "graphics/display_drivers.h"
+
+class Canvas;
+class GraphicsDisplay;
+struct Font;
+
+struct GraphicsState {
+    GraphicsDisplay* display = nullptr;
+    Canvas* currentBuffer = nullptr;
+    uint32_t colorArgb = 0xFFFFFFFF;
+    uint32_t clsColorArgb = 0;
+    Font* font = nullptr;
+    int driverIndex = 0;
+    std::vector<GfxMode> modeList;
+    bool userGraphics = false;
+    bool autoMidHandle = false;
+    bool transformFilter = true;
+    int consoleX = 0, consoleY = 0;
+    Canvas* consoleLine = nullptr;
+};
+
+extern GraphicsState gfx;
+
+// Opens the start-up display (a 400 x 300 window); false when it cannot be opened.
+bool startGraphics();
+void stopGraphics();
+// Replaces the display: the Graphics command after its mode was decoded (flags as the host's openDisplay).
+void replaceDisplay(int width, int height, int depth, int flags, bool userGraphics);
+// Makes a canvas the current buffer and resets its origin, viewport, colours and font.
+void setCurrentBuffer(Canvas* buffer);
+
+// A buffer argument: 0 is the current buffer; others are checked in debug mode ("Buffer does not exist").
+Canvas* bufferArgument(int handle);
+Canvas* bufferArgumentUnchecked(int handle);
+
+// Frees what belongs to the old display before it is replaced: images and the console's line canvas.
+void releaseDisplayObjects();
+
+template <class T>
+T* fromHandle(int handle) {
+    return reinterpret_cast<T*>(static_cast<intptr_t>(handle));
+}
+template <class T>
+int toHandle(T* object) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(object));
+}

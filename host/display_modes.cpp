@@ -1,0 +1,287 @@
+#include "host/display_modes.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics/canvas.h"
+#include "graphics/display.h"
+#include "graphics/display_drivers.h"
+#include "host/host_runtime.h"
+#include "input/pointer_mapping.h"
+
+namespace {
+
+constexpr Uint32 refreshPeriodMs = 100;
+
+struct Presenter {
+    GraphicsDisplay* display = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    bool vsyncOn = false;
+    bool vsyncWorks = false;
+    bool gammaControl = false;
+    int lastShownCount = 0;
+    SDL_TimerID refreshTimer = 0;
+};
+
+Presenter presenter;
+bool pointerShown = true;
+std::atomic<bool> refreshPending{false};
+Uint32 refreshEventType = 0;
+
+Uint32 textureFormat(const PixelFormat& format) {
+    switch (format.depth) {
+        case 16: return SDL_PIXELFORMAT_RGB565;
+        case 24: return SDL_PIXELFORMAT_RGB24;
+        default: return SDL_PIXELFORMAT_RGB888;
+    }
+}
+
+// Runs on the timer thread: only asks the program thread to look, through the event queue.
+Uint32 refreshTick(Uint32 interval, void*) {
+    if (refreshEventType && !refreshPending.exchange(true)) {
+        SDL_Event event{};
+        event.type = refreshEventType;
+        SDL_PushEvent(&event);
+    }
+    return interval;
+}
+
+void showPointerAsSet() { SDL_ShowCursor(host::displayMode != FullScreen && pointerShown ? SDL_ENABLE : SDL_DISABLE); }
+
+void setVsync(bool on) {
+    if (!presenter.renderer || presenter.vsyncOn == on) return;
+    presenter.vsyncOn = on;
+    SDL_RenderSetVSync(presenter.renderer, on ? 1 : 0);
+}
+
+void present() {
+    Canvas* front = presenter.display->frontCanvas();
+    SDL_UpdateTexture(presenter.texture, nullptr, front->pixels(), front->pitch());
+    SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(presenter.renderer);
+    SDL_RenderCopy(presenter.renderer, presenter.texture, nullptr, nullptr);
+    SDL_RenderPresent(presenter.renderer);
+}
+
+double refreshPeriod(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    return 1000.0 / rate;
+}
+
+// The screen mode of exactly this size on the screen, if it offers one.
+bool exactScreenMode(int screen, int width, int height, SDL_DisplayMode& found) {
+    int count = SDL_GetNumDisplayModes(screen);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(screen, i, &mode) == 0 && mode.w == width && mode.h == height) {
+            found = mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+int forcedWindowFlags(int flags) {
+    const char* forced = std::getenv("VORN_DISPLAY");
+    if ((flags & host::WindowedDisplay) || !forced) return flags;
+    if (!std::strcmp(forced, "window")) return host::WindowedDisplay;
+    if (!std::strcmp(forced, "scaledwindow")) return host::WindowedDisplay | host::ScaledDisplay;
+    return flags;
+}
+
+void arrangeWindow(SDL_Window* window, int width, int height, int flags, int screen) {
+    if (flags & host::WindowedDisplay) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        bool scaled = flags & host::ScaledDisplay;
+        SDL_SetWindowResizable(window, scaled ? SDL_TRUE : SDL_FALSE);
+        int clientWidth = 0, clientHeight = 0;
+        SDL_GetWindowSize(window, &clientWidth, &clientHeight);
+        // A scaled window keeps its size once it has one; the first one is the display's size.
+        bool shown = SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN;
+        if (!scaled || !shown || clientWidth < 2 || clientHeight < 2) SDL_SetWindowSize(window, width, height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen), SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
+        SDL_ShowWindow(window);
+    } else {
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen), SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
+        SDL_DisplayMode mode;
+        if (exactScreenMode(screen, width, height, mode)) {
+            SDL_SetWindowDisplayMode(window, &mode);
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+        } else {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+    }
+}
+
+bool createRenderer(SDL_Window* window, int width, int height, const PixelFormat& format, bool fullScreen) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    presenter.renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!presenter.renderer) return false;
+    presenter.texture = SDL_CreateTexture(presenter.renderer, textureFormat(format), SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!presenter.texture) return false;
+    // Full screen keeps the display's shape with bars around it; windows are stretched to the client area.
+    if (fullScreen) SDL_RenderSetLogicalSize(presenter.renderer, width, height);
+    presenter.vsyncOn = false;
+    presenter.vsyncWorks = false;
+    if (SDL_RenderSetVSync(presenter.renderer, 1) == 0) {
+        SDL_RendererInfo info;
+        presenter.vsyncWorks = SDL_GetRendererInfo(presenter.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        presenter.vsyncOn = true;
+    }
+    return true;
+}
+
+void destroyRenderer() {
+    if (presenter.texture) SDL_DestroyTexture(presenter.texture);
+    if (presenter.renderer) SDL_DestroyRenderer(presenter.renderer);
+    presenter.texture = nullptr;
+    presenter.renderer = nullptr;
+}
+
+void readGammaControl(SDL_Window* window, GraphicsDisplay& display) {
+    presenter.gammaControl = false;
+    if (!display.flipping()) return;  // windows share the desktop's gamma
+    presenter.gammaControl =
+        SDL_GetWindowGammaRamp(window, display.gammaRamp(0), display.gammaRamp(1), display.gammaRamp(2)) == 0;
+    if (!presenter.gammaControl)
+        for (int channel = 0; channel < 3; ++channel)
+            for (int i = 0; i < 256; ++i) display.gammaRamp(channel)[i] = static_cast<uint16_t>(i * 257);
+}
+
+}  // namespace
+
+namespace host {
+
+GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, int flags) {
+    HostRuntime* runtime = currentHost();
+    if (!runtime || presenter.display || width <= 0 || height <= 0) return nullptr;
+    if (!refreshEventType) refreshEventType = SDL_RegisterEvents(1);
+    flags = forcedWindowFlags(flags);
+    bool windowed = flags & WindowedDisplay;
+    if (!windowed && depth != 0 && depth != 16 && depth != 24 && depth != 32) return nullptr;
+    const auto& drivers = displayDrivers();
+    int screen = 0;
+    if (!windowed && driverIndex >= 0 && driverIndex < static_cast<int>(drivers.size())) screen = drivers[driverIndex].screen;
+
+    ignoreMessages = true;
+    SDL_Window* window = runtime->window();
+    // Windows draw in the desktop's 32-bit format; full screen draws in the depth asked for.
+    PixelFormat format = windowed || depth == 0 ? PixelFormat::xrgb8888() : PixelFormat::forDepth(depth);
+    arrangeWindow(window, width, height, flags, screen);
+    if (!windowed) SDL_ShowCursor(SDL_DISABLE);
+    GraphicsDisplay* display = nullptr;
+    if (createRenderer(window, width, height, format, !windowed))
+        display = GraphicsDisplay::create(width, height, format, !windowed);
+    if (display && windowed) {
+        presenter.refreshTimer = SDL_AddTimer(refreshPeriodMs, refreshTick, nullptr);
+        if (!presenter.refreshTimer) {
+            delete display;
+            display = nullptr;
+        }
+    }
+    if (!display) {
+        destroyRenderer();
+        SDL_SetWindowFullscreen(window, 0);
+        showPointerAsSet();
+        ignoreMessages = false;
+        return nullptr;
+    }
+    presenter.display = display;
+    presenter.lastShownCount = 0;
+    displayMode = windowed ? ((flags & ScaledDisplay) ? ScaledWindow : Window) : FullScreen;
+    readGammaControl(window, *display);
+    setMouseDisplaySize(width, height);
+    showPointerAsSet();
+    present();
+    if (displayMode == FullScreen) runtime->setCursorPosition(0, 0);
+    runtime->reacquireInputDevices();
+    ignoreMessages = false;
+    return display;
+}
+
+void closeDisplay(GraphicsDisplay* display) {
+    HostRuntime* runtime = currentHost();
+    if (!display || display != presenter.display) return;
+    ignoreMessages = true;
+    if (runtime) runtime->releaseInputDevices();
+    if (presenter.refreshTimer) SDL_RemoveTimer(presenter.refreshTimer);
+    presenter.refreshTimer = 0;
+    delete display;
+    presenter.display = nullptr;
+    destroyRenderer();
+    if (displayMode == FullScreen && runtime) SDL_SetWindowFullscreen(runtime->window(), 0);
+    displayMode = NoDisplay;
+    setMouseDisplaySize(0, 0);
+    showPointerAsSet();
+    ignoreMessages = false;
+}
+
+GraphicsDisplay* openedDisplay() { return presenter.display; }
+
+void flip(bool vwait) {
+    GraphicsDisplay* display = presenter.display;
+    if (!display) return;
+    Canvas* front = display->frontCanvas();
+    if (display->flipping()) {
+        display->flipBuffers();
+    } else {
+        front->setModCount(display->backCanvas()->modCount());
+        if (front->modCount() == presenter.lastShownCount && !vwait) return;
+    }
+    presenter.lastShownCount = front->modCount();
+    if (vwait && !presenter.vsyncWorks) waitVerticalBlank();
+    setVsync(vwait);
+    present();
+}
+
+void refreshWindow() {
+    if (!presenter.display) return;
+    setVsync(false);
+    present();
+}
+
+void refreshIfChanged() {
+    refreshPending = false;
+    if (!presenter.display || displayMode == FullScreen) return;
+    int count = presenter.display->frontCanvas()->modCount();
+    if (count == presenter.lastShownCount) return;
+    presenter.lastShownCount = count;
+    refreshWindow();
+}
+
+void waitVerticalBlank() {
+    HostRuntime* runtime = currentHost();
+    if (!runtime) return;
+    // The next tick of a clock running at the screen's refresh rate.
+    double period = refreshPeriod(runtime->window());
+    double now = static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    double wait = (std::floor(now / period) + 1) * period - now;
+    if (wait >= 1.0) SDL_Delay(static_cast<Uint32>(wait));
+}
+
+void setPointerVisible(bool visible) {
+    pointerShown = visible;
+    showPointerAsSet();
+}
+
+void updateGamma() {
+    HostRuntime* runtime = currentHost();
+    GraphicsDisplay* display = presenter.display;
+    if (!runtime || !display || !presenter.gammaControl) return;
+    SDL_SetWindowGammaRamp(runtime->window(), display->gammaRamp(0), display->gammaRamp(1), display->gammaRamp(2));
+}
+
+bool hasGammaControl() { return presenter.gammaControl; }
+
+bool isRefreshEvent(unsigned type) { return refreshEventType && type == refreshEventType; }
+
+}  // namespace host

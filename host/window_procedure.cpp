@@ -1,0 +1,29 @@
+#include "host/window_procedure.h"
+
+#include "host/display_modes.h"
+#include "host/host_runtime.h"
+
+bool windowProcedure(const SDL_Event& event) {
+    HostRuntime* runtime = currentHost();
+    if (!runtime) return false;
+    if (host::isRefreshEvent(event.type)) {
+        host::refreshIfChanged();
+        return true;
+    }
+    if (event.type != SDL_WINDOWEVENT) return false;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            host::refreshWindow();
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (host::displayMode == FullScreen && !host::suspended) runtime->suspend();
+            return false;  // the input devices clear themselves on focus changes too
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (host::displayMode == FullScreen && host::suspended) runtime->resume();
+            return false;
+        default:
+            return false;
+    }
+}
