@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "core/frame_timer.h"
 #include "core/rt_string.h"
@@ -82,7 +83,14 @@ void SetEnv(RtString* name, RtString* value) {
 int CreateTimer(int hertz) {
     // Beyond 1000 the period would be 0 ms and no timer could tick; 0 would divide by zero.
     if (hertz < 1 || hertz > 1000) raiseRuntimeError("Timer frequency must be from 1 to 1000");
-    return static_cast<int>(reinterpret_cast<intptr_t>(host().createTimer(hertz)));
+    FrameTimer* timer = nullptr;
+    try {
+        timer = host().createTimer(hertz);
+    } catch (const std::system_error&) {
+        // No thread to tick on: reported below, outside the handler.
+    }
+    if (!timer) raiseRuntimeError("Unable to create timer");
+    return static_cast<int>(reinterpret_cast<intptr_t>(timer));
 }
 
 int WaitTimer(int timer) {

@@ -17,6 +17,12 @@ struct FloatCase {
 
 class NumberText : public CoreTest {};
 
+uint32_t floatBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 float fromBits(uint32_t bits) {
     float value;
     std::memcpy(&value, &bits, sizeof value);
@@ -121,4 +127,17 @@ TEST_F(NumberText, TextToFloat) {
     for (const auto& c : cases) EXPECT_EQ(textToFloat(c.first), c.second) << '"' << c.first << '"';
     EXPECT_EQ(textToFloat("1e39"), std::numeric_limits<float>::infinity());
     EXPECT_EQ(textToFloat("1.401298464324817e-45"), std::numeric_limits<float>::denorm_min());
+}
+
+TEST_F(NumberText, TextToFloatIsExactUnderTheRunsPrecision) {
+    // Nine significant digits identify every float; reading them back must give the same bits.
+    uint32_t bits = 0x9E3779B9;
+    for (int i = 0; i < 20000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float value = fromBits(bits);
+        if (!std::isfinite(value)) continue;
+        char text[40];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+        ASSERT_EQ(floatBits(textToFloat(text)), floatBits(value)) << text;
+    }
 }
