@@ -1,0 +1,56 @@
+#include "graphics/image.h"
+
+#include <unordered_set>
+#include <utility>
+
+#include "graphics/canvas.h"
+#include "graphics/display.h"
+#include "graphics/graphics_state.h"
+#include "startup/runtime_error.h"
+#include "startup/runtime_interface.h"
+
+namespace {
+
+std::unordered_set<Image*>& liveImages() {
+    static std::unordered_set<Image*> images;
+    return images;
+}
+
+}  // namespace
+
+Image* addImage(std::vector<Canvas*> frames) {
+    auto* image = new Image{std::move(frames)};
+    liveImages().insert(image);
+    return image;
+}
+
+void freeFrames(const std::vector<Canvas*>& frames) {
+    // Without a display the frames went with the one that closed.
+    if (!gfx.display) return;
+    for (Canvas* frame : frames) gfx.display->freeCanvas(frame);
+}
+
+void freeImage(Image* image) {
+    if (!liveImages().erase(image)) return;
+    for (Canvas* frame : image->frames)
+        if (gfx.display && frame == gfx.currentBuffer) setCurrentBuffer(gfx.display->frontCanvas());
+    freeFrames(image->frames);
+    delete image;
+}
+
+void freeAllImages() {
+    while (!liveImages().empty()) freeImage(*liveImages().begin());
+}
+
+bool isLiveImage(const Image* image) { return liveImages().count(const_cast<Image*>(image)) != 0; }
+
+Image* imageArgument(int handle, int frame) {
+    Image* image = fromHandle<Image>(handle);
+    if (debugMode) {
+        if (!isLiveImage(image)) raiseRuntimeError("Image does not exist");
+        if (static_cast<unsigned>(frame) >= image->frames.size()) raiseRuntimeError("Image frame out of range");
+    }
+    return image;
+}
+
+Canvas* frameArgument(int handle, int frame) { return imageArgument(handle, frame)->frames[frame]; }
