@@ -3,6 +3,7 @@
 #include "graphics/canvas.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
+#include "graphics/image.h"
 #include "host/display_modes.h"
 #include "host/host_runtime.h"
 #include "startup/runtime_error.h"
@@ -42,6 +43,7 @@ void stopGraphics() {
 }
 
 void releaseDisplayObjects() {
+    freeAllImages();
     if (gfx.display && gfx.consoleLine) gfx.display->freeCanvas(gfx.consoleLine);
     gfx.consoleLine = nullptr;
 }
