@@ -45,7 +45,11 @@ int main(int argc, char** argv) {
     bool ok = writeWorld(dir, world);
 
     assetgen::PictureSet pictures;
+    assetgen::addFontPictures(pictures);
     assetgen::addTilePictures(pictures);
+    assetgen::addSpritePictures(pictures);
+    assetgen::addItemPictures(pictures);
+    assetgen::addScreenPictures(pictures);
     for (const assetgen::Picture& p : pictures) ok = assetgen::writeBmp(p.canvas, dir + "/" + p.file) && ok;
     if (!sheet.empty()) ok = assetgen::writePng(assetgen::contactSheet(pictures, world.map, {9, 10, 25, 200, 199, 41}), sheet) && ok;
     return ok ? 0 : 1;
