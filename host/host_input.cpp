@@ -41,9 +41,7 @@ void HostRuntime::reacquireInputDevices() {
 }
 
 void HostRuntime::setCursorPosition(int x, int y) {
-    DisplayView view;
-    if (!currentDisplayView(view)) return;
     if (host::displayMode == FullScreen && directInputEnabled_) return;
-    SDL_Point point = displayToWindow(view, x, y);
-    SDL_WarpMouseInWindow(window_, point.x, point.y);
+    SDL_Point point;
+    if (windowPointForPixel(x, y, point)) SDL_WarpMouseInWindow(window_, point.x, point.y);
 }

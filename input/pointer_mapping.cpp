@@ -1,6 +1,7 @@
 #include "input/pointer_mapping.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/host_runtime.h"
 
@@ -8,6 +9,20 @@ namespace {
 
 int openDisplayWidth = 0;
 int openDisplayHeight = 0;
+
+SDL_Window* displayWindow() {
+    HostRuntime* host = currentHost();
+    if (!host || host::displayMode == NoDisplay || openDisplayWidth <= 0 || openDisplayHeight <= 0) return nullptr;
+    return host->window();
+}
+
+// The window's renderer when it maps events to a logical size of its own.
+SDL_Renderer* logicalRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    int width = 0, height = 0;
+    if (renderer) SDL_RenderGetLogicalSize(renderer, &width, &height);
+    return width > 0 && height > 0 ? renderer : nullptr;
+}
 
 }  // namespace
 
@@ -50,10 +65,46 @@ void setMouseDisplaySize(int width, int height) {
 }
 
 bool currentDisplayView(DisplayView& view) {
-    HostRuntime* host = currentHost();
-    if (!host || host::displayMode == NoDisplay || openDisplayWidth <= 0 || openDisplayHeight <= 0) return false;
+    SDL_Window* window = displayWindow();
+    if (!window) return false;
+    if (logicalRenderer(window)) {
+        view = {openDisplayWidth, openDisplayHeight, {0, 0, openDisplayWidth, openDisplayHeight}};
+        return true;
+    }
     int clientWidth = 0, clientHeight = 0;
-    SDL_GetWindowSize(host->window(), &clientWidth, &clientHeight);
+    SDL_GetWindowSize(window, &clientWidth, &clientHeight);
     view = viewForMode(host::displayMode, openDisplayWidth, openDisplayHeight, clientWidth, clientHeight);
+    return true;
+}
+
+bool windowPointForPixel(int x, int y, SDL_Point& point) {
+    SDL_Window* window = displayWindow();
+    if (!window) return false;
+    if (SDL_Renderer* renderer = logicalRenderer(window)) {
+        // Near the pixel's middle, then the neighbouring point that maps back into the pixel, so rounding
+        // at the pixel's edges cannot move the pointer to the next one.
+        SDL_RenderLogicalToWindow(renderer, x + 0.5f, y + 0.5f, &point.x, &point.y);
+        SDL_Point middle = point;
+        for (int step : {0, -1, 1}) {
+            float logicalX = 0, logicalY = 0;
+            SDL_RenderWindowToLogical(renderer, middle.x + step, middle.y, &logicalX, &logicalY);
+            if (static_cast<int>(std::floor(logicalX)) == x) {
+                point.x = middle.x + step;
+                break;
+            }
+        }
+        for (int step : {0, -1, 1}) {
+            float logicalX = 0, logicalY = 0;
+            SDL_RenderWindowToLogical(renderer, middle.x, middle.y + step, &logicalX, &logicalY);
+            if (static_cast<int>(std::floor(logicalY)) == y) {
+                point.y = middle.y + step;
+                break;
+            }
+        }
+        return true;
+    }
+    DisplayView view;
+    currentDisplayView(view);
+    point = displayToWindow(view, x, y);
     return true;
 }

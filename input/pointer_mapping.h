@@ -22,5 +22,8 @@ SDL_Point displayToWindow(const DisplayView& view, int x, int y);
 
 // The display side tells the size of the open display (0 × 0 when none is open).
 void setMouseDisplaySize(int width, int height);
-// The view of the open display in the host window; false when no display is open.
+// How mouse events of the host window map to the open display; false when no display is open. Where the
+// window's renderer has a logical size, SDL has already mapped the events to display pixels.
 bool currentDisplayView(DisplayView& view);
+// The window point for a display pixel of the open display, for warping the pointer there.
+bool windowPointForPixel(int x, int y, SDL_Point& point);

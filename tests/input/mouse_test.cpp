@@ -87,6 +87,48 @@ TEST_F(MouseTest, MoveMouseWarpsThePointerToThatPixel) {
     EXPECT_EQ(MouseXSpeed(), 0);
 }
 
+// A renderer with a logical size maps events to display pixels itself, bars and all.
+TEST_F(MouseTest, FullScreenThroughARendererScaledToTheScreen) {
+    showDisplay(FullScreen, 640, 480, 1920, 1080);
+    SDL_Renderer* renderer = SDL_CreateRenderer(host_->window(), -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_RenderSetLogicalSize(renderer, 640, 480);
+    struct Case {
+        int x, y, expectX, expectY;
+    };
+    const Case cases[] = {{960, 540, 320, 240}, {1679, 1079, 639, 479}, {1900, 500, 639, 222}, {10, 0, 0, 0}};
+    for (const Case& c : cases) {
+        mouseMotion(c.x, c.y);
+        EXPECT_EQ(MouseX(), c.expectX) << c.x << "," << c.y;
+        EXPECT_EQ(MouseY(), c.expectY) << c.x << "," << c.y;
+    }
+    SDL_DestroyRenderer(renderer);
+}
+
+// MoveMouse warps to a window point that the renderer maps back into the same pixel, also where pixels
+// are between one and two points wide.
+TEST_F(MouseTest, MoveMouseInFullScreenLandsInThePixel) {
+    struct Case {
+        int width, height, clientWidth, clientHeight, x, y;
+    };
+    const Case cases[] = {{640, 480, 1920, 1080, 0, 479}, {640, 480, 1920, 1080, 123, 400},
+                          {640, 480, 1920, 1080, 639, 0}, {800, 600, 1024, 768, 1, 1},
+                          {800, 600, 1024, 768, 6, 11},   {800, 600, 1024, 768, 799, 599}};
+    for (const Case& c : cases) {
+        showDisplay(FullScreen, c.width, c.height, c.clientWidth, c.clientHeight);
+        SDL_Renderer* renderer = SDL_CreateRenderer(host_->window(), -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        SDL_RenderSetLogicalSize(renderer, c.width, c.height);
+        MoveMouse(c.x, c.y);
+        int windowX = 0, windowY = 0;
+        SDL_GetMouseState(&windowX, &windowY);
+        mouseMotion(windowX, windowY);
+        EXPECT_EQ(MouseX(), c.x) << "warped to " << windowX << "," << windowY;
+        EXPECT_EQ(MouseY(), c.y) << "warped to " << windowX << "," << windowY;
+        SDL_DestroyRenderer(renderer);
+    }
+}
+
 TEST_F(MouseTest, FlushMouseKeepsHeldButtonsAndPosition) {
     showDisplay(Window, 400, 300, 400, 300);
     mouseMotion(30, 40);
