@@ -9,6 +9,7 @@
 #include "asset_table.h"
 #include "contact_sheet.h"
 #include "raster/image_file.h"
+#include "sound/synth.h"
 #include "world/reach_checker.h"
 #include "world/world_builder.h"
 
@@ -30,6 +31,22 @@ bool writeWorld(const std::string& dir, const orbworld::BuiltWorld& world) {
     return written && report.passed();
 }
 
+bool writeBytes(const std::vector<uint8_t>& bytes, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f) std::fclose(f);
+    if (!ok) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+bool writeSounds(const std::string& dir) {
+    const int rate = 22050;
+    bool ok = assetgen::writeWav(assetgen::laserShot(rate), rate, dir + "/sfx/blobfire.wav");
+    ok = assetgen::writeWav(assetgen::explosion(rate), rate, dir + "/sfx/bomb.wav") && ok;
+    ok = writeBytes(assetgen::composeModule(), dir + "/music/music1.xm") && ok;
+    return writeBytes(assetgen::reportLoopMp3(), dir + "/music/reportmusic.mp3") && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +60,7 @@ int main(int argc, char** argv) {
 
     orbworld::BuiltWorld world = orbworld::buildWorld(worldSeed, orbworld::catalogCollision(assetgen::tileCount));
     bool ok = writeWorld(dir, world);
+    ok = writeSounds(dir) && ok;
 
     assetgen::PictureSet pictures;
     assetgen::addFontPictures(pictures);
