@@ -24,7 +24,9 @@ struct Presenter {
     bool vsyncOn = false;
     bool vsyncWorks = false;
     bool gammaControl = false;
-    int lastShownCount = 0;
+    // Modification counts of the two buffers when the window last showed them.
+    int shownFrontCount = 0;
+    int shownBackCount = 0;
     SDL_TimerID refreshTimer = 0;
 };
 
@@ -196,7 +198,8 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
         return nullptr;
     }
     presenter.display = display;
-    presenter.lastShownCount = 0;
+    presenter.shownFrontCount = display->frontCanvas()->modCount();
+    presenter.shownBackCount = display->backCanvas()->modCount();
     displayMode = windowed ? ((flags & ScaledDisplay) ? ScaledWindow : Window) : FullScreen;
     readGammaControl(window, *display);
     setMouseDisplaySize(width, height);
@@ -231,13 +234,14 @@ void flip(bool vwait) {
     GraphicsDisplay* display = presenter.display;
     if (!display) return;
     Canvas* front = display->frontCanvas();
+    Canvas* back = display->backCanvas();
     if (display->flipping()) {
         display->flipBuffers();
-    } else {
-        front->setModCount(display->backCanvas()->modCount());
-        if (front->modCount() == presenter.lastShownCount && !vwait) return;
+    } else if (front->modCount() == presenter.shownFrontCount && back->modCount() == presenter.shownBackCount && !vwait) {
+        return;  // windows show the shared pixels: nothing changed since they were last shown
     }
-    presenter.lastShownCount = front->modCount();
+    presenter.shownFrontCount = front->modCount();
+    presenter.shownBackCount = back->modCount();
     if (vwait && !presenter.vsyncWorks) waitVerticalBlank();
     setVsync(vwait);
     present();
@@ -252,9 +256,10 @@ void refreshWindow() {
 void refreshIfChanged() {
     refreshPending = false;
     if (!presenter.display || displayMode == FullScreen) return;
+    // Only the front buffer counts: drawing on the back buffer waits for the flip.
     int count = presenter.display->frontCanvas()->modCount();
-    if (count == presenter.lastShownCount) return;
-    presenter.lastShownCount = count;
+    if (count == presenter.shownFrontCount) return;
+    presenter.shownFrontCount = count;
     refreshWindow();
 }
 

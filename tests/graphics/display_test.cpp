@@ -1,0 +1,152 @@
+#include <cstdlib>
+
+#include "display_test_support.h"
+#include "graphics/display.h"
+
+using namespace display_test;
+
+TEST_F(DisplayTest, StartsWithAFourHundredByThreeHundredWindow) {
+    EXPECT_EQ(host::displayMode, Window);
+    EXPECT_EQ(GraphicsWidth(), 400);
+    EXPECT_EQ(GraphicsHeight(), 300);
+    EXPECT_EQ(GraphicsDepth(), 32);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(host_->window(), &w, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 300);
+    EXPECT_EQ(GraphicsBuffer(), FrontBuffer());
+}
+
+TEST_F(DisplayTest, WindowBuffersAreTwoHandlesOverTheSamePixels) {
+    Graphics(64, 48, 32, 2);
+    EXPECT_EQ(host::displayMode, Window);
+    ASSERT_NE(FrontBuffer(), BackBuffer());
+    SetBuffer(BackBuffer());
+    Color(255, 0, 0);
+    Plot(3, 4);
+    EXPECT_EQ(ReadPixel(3, 4, FrontBuffer()), static_cast<int>(0xFFFF0000));
+    Flip(0);
+    EXPECT_EQ(shownPixel(*host_, 3, 4), 0xFFFF0000u);
+    EXPECT_EQ(ReadPixel(3, 4, BackBuffer()), static_cast<int>(0xFFFF0000)) << "the back buffer keeps what was drawn";
+}
+
+TEST_F(DisplayTest, FullScreenFlipsBetweenTwoBuffersIn565) {
+    Graphics(64, 48, 16, 1);
+    EXPECT_EQ(host::displayMode, FullScreen);
+    EXPECT_EQ(GraphicsDepth(), 16);
+    SetBuffer(BackBuffer());
+    Color(255, 255, 255);
+    EXPECT_EQ(ColorRed(), 248);
+    Plot(1, 1);
+    EXPECT_EQ(ReadPixel(1, 1, FrontBuffer()), static_cast<int>(0xFF000000)) << "not shown before the flip";
+    Flip(1);
+    EXPECT_EQ(ReadPixel(1, 1, FrontBuffer()), static_cast<int>(0xFFF8FCF8));
+    EXPECT_EQ(ReadPixel(1, 1, BackBuffer()), static_cast<int>(0xFF000000)) << "the back buffer holds the old picture";
+    EXPECT_EQ(shownPixel(*host_, 1, 1), 0xFFFFFFFFu) << "the screen widens 5-6-5 with the high bits repeated";
+    EXPECT_EQ(shownPixel(*host_, 2, 1), 0xFF000000u);
+}
+
+TEST_F(DisplayTest, EnvironmentTurnsFullScreenIntoAWindow) {
+    setenv("VORN_DISPLAY", "window", 1);
+    Graphics(80, 60, 32, 1);
+    EXPECT_EQ(host::displayMode, Window);
+    setenv("VORN_DISPLAY", "scaledwindow", 1);
+    Graphics(80, 60, 0, 0);
+    EXPECT_EQ(host::displayMode, ScaledWindow);
+}
+
+TEST_F(DisplayTest, ModeZeroIsAWindowInDebugModeAndFullScreenOtherwise) {
+    Graphics(80, 60, 0, 0);
+    EXPECT_EQ(host::displayMode, FullScreen);
+    debugMode = true;
+    Graphics(80, 60, 0, 0);
+    EXPECT_EQ(host::displayMode, Window);
+}
+
+TEST_F(DisplayTest, ScaledWindowKeepsTheClientSizeAndStretches) {
+    Graphics(80, 60, 0, 3);
+    EXPECT_EQ(host::displayMode, ScaledWindow);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(host_->window(), &w, &h);
+    EXPECT_EQ(w, 400) << "the start-up window's client size";
+    EXPECT_EQ(h, 300);
+    Color(0, 0, 255);
+    Rect(40, 30, 40, 30, 1);
+    Flip(0);
+    EXPECT_EQ(shownPixel(*host_, 399, 299), 0xFF0000FFu);
+    EXPECT_EQ(shownPixel(*host_, 150, 100), 0xFF000000u);
+}
+
+// Each error ends the program, so each gets a fresh host.
+TEST_F(DisplayTest, AnUnknownModeIsAnError) {
+    EXPECT_EQ(runtimeErrorOf([] { Graphics(640, 480, 32, 4); }), "Illegal Graphics mode");
+    EXPECT_EQ(GraphicsWidth(), 400) << "the display is left as it was";
+}
+
+TEST_F(DisplayTest, AnUnknownDepthIsAnError) {
+    EXPECT_EQ(runtimeErrorOf([] { Graphics(640, 480, 12, 1); }), "Unable to set graphics mode");
+    EXPECT_EQ(debugHost_.messages, (std::vector<std::string>{"serious: Unable to set graphics mode"}));
+}
+
+TEST_F(DisplayTest, DebugModeChecksIndicesAndBuffers) {
+    debugMode = true;
+    EXPECT_EQ(runtimeErrorOf([] { GfxModeWidth(1); }), "Illegal graphics mode index") << "before CountGfxModes";
+    EXPECT_EQ(runtimeErrorOf([] { SetBuffer(12345); }), "Buffer does not exist");
+    EXPECT_EQ(runtimeErrorOf([] { GfxDriverName(0); }), "Illegal graphics driver index");
+}
+
+TEST_F(DisplayTest, ModesListEveryDepthOfEveryResolution) {
+    ASSERT_GE(CountGfxDrivers(), 1);
+    int count = CountGfxModes();
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(count % 3, 0);
+    EXPECT_EQ(GfxModeExists(GfxModeWidth(1), GfxModeHeight(1), 16), 1);
+    EXPECT_EQ(GfxModeExists(GfxModeWidth(1), GfxModeHeight(1), 8), 0);
+    SetGfxDriver(1);
+    EXPECT_EQ(runtimeErrorOf([] { debugMode = true; GfxModeDepth(1); }), "Illegal graphics mode index")
+        << "SetGfxDriver empties the list";
+}
+
+TEST_F(DisplayTest, GammaRampsClampAndReadBack) {
+    EXPECT_EQ(GammaRed(7), 7.0f) << "the identity ramp without gamma control";
+    SetGamma(0, 0, 0, 300, 300, 300);
+    EXPECT_EQ(GammaRed(0), 255.0f);
+    EXPECT_EQ(GammaGreen(0), 255.0f);
+    SetGamma(256 + 5, 5, 5, -4, 1.5f, 2);
+    EXPECT_EQ(GammaRed(5), 0.0f) << "the source index wraps at 256, the value clamps at 0";
+    EXPECT_EQ(gfx.display->gammaRamp(1)[5], 385) << "1.5 x 257 truncated";
+    UpdateGamma(0);
+}
+
+TEST_F(DisplayTest, SetBufferResetsOriginAndViewport) {
+    Origin(5, 5);
+    Viewport(10, 10, 5, 5);
+    SetBuffer(FrontBuffer());
+    Canvas& c = buffer(FrontBuffer());
+    EXPECT_EQ(c.originX(), 0);
+    EXPECT_EQ(c.viewport().right, 400);
+}
+
+TEST_F(DisplayTest, FrontBufferChangesAreShownWithoutAFlip) {
+    SetBuffer(FrontBuffer());
+    Color(0, 255, 0);
+    Rect(0, 0, 10, 10, 1);
+    host_->delay(350);  // the refresh timer asks for a repaint within 100 ms
+    EXPECT_EQ(shownPixel(*host_, 5, 5), 0xFF00FF00u);
+}
+
+TEST_F(DisplayTest, SaveBufferOfTheFrontBuffer) {
+    Color(1, 2, 3);
+    Plot(0, 299);
+    std::string path = testing::TempDir() + "front.bmp";
+    EXPECT_EQ(SaveBuffer(FrontBuffer(), newString(path)), 1);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    unsigned char bytes[57];
+    ASSERT_EQ(std::fread(bytes, 1, 57, f), 57u);
+    std::fclose(f);
+    std::remove(path.c_str());
+    EXPECT_EQ(bytes[54], 3);  // the bottom row comes first: its first pixel, blue first
+    EXPECT_EQ(bytes[55], 2);
+    EXPECT_EQ(bytes[56], 1);
+}

@@ -1,0 +1,78 @@
+// Display cases run with a real host window (SDL's offscreen driver in tests) and the graphics and input
+// modules created as in a program; commands are called as compiled code calls them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <csetjmp>
+#include <optional>
+#include <string>
+
+#include "core/rt_string.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics_commands.h"
+#include "graphics/graphics_state.h"
+#include "host/host_runtime.h"
+#include "startup/library_module.h"
+#include "startup/runtime_error.h"
+#include "startup/runtime_interface.h"
+#include "support/recording_debug_host.h"
+
+namespace display_test {
+
+// The text of the runtime error that body raised; nullopt when it returned normally.
+template <class Body>
+std::optional<std::string> runtimeErrorOf(Body body) {
+    static RunContext context;
+    static Body* pending;
+    pending = &body;
+    enterRunContext(context);
+    bool raised = sigsetjmp(context.jump, 1) != 0;
+    if (!raised) (*pending)();
+    leaveRunContext(context);
+    if (!raised) return std::nullopt;
+    return std::string(context.text ? context.text : "");
+}
+
+inline Canvas& buffer(int handle) { return *fromHandle<Canvas>(handle); }
+
+// The colour of a pixel of what the window shows, read back from its renderer. Coordinates are those of
+// the renderer's logical size where it has one (full screen: display pixels), else window pixels.
+inline uint32_t shownPixel(HostRuntime& host, int x, int y) {
+    SDL_Renderer* renderer = SDL_GetRenderer(host.window());
+    if (!renderer) return 0;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_Rect one{static_cast<int>((x + 0.5f) * scaleX), static_cast<int>((y + 0.5f) * scaleY), 1, 1};
+    uint32_t pixel = 0;
+    if (SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return 0;
+    return pixel | 0xFF000000;
+}
+
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The software renderer keeps what it presented, so that it can be read back.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        unsetenv("VORN_DISPLAY");
+        debugMode = false;
+        host_ = HostRuntime::create(nullptr, "", &debugHost_);
+        ASSERT_NE(host_, nullptr);
+        ASSERT_TRUE(graphics_create());
+        ASSERT_TRUE(input_create());
+    }
+
+    void TearDown() override {
+        input_destroy();
+        graphics_destroy();
+        HostRuntime::destroy(host_);
+        debugMode = false;
+        unsetenv("VORN_DISPLAY");
+    }
+
+    HostRuntime* host_ = nullptr;
+    RecordingDebugHost debugHost_;
+};
+
+}  // namespace display_test
