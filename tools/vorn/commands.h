@@ -2,3 +2,7 @@
 #pragma once
 
 int packCommand(int argc, char** argv);
+int runCommand(int argc, char** argv);
+int buildCommand(int argc, char** argv);
+int compileCommand(int argc, char** argv);
+int checkCommand(int argc, char** argv);

@@ -1,0 +1,37 @@
+#include "tools/vorn/console_debug_host.h"
+
+#include <cstdio>
+
+void ConsoleDebugHost::statement(int position, const char* file) {
+    if (scopes_.empty()) scopes_.push_back({"", file, 0});
+    scopes_.back().file = file;
+    scopes_.back().line = position;
+}
+
+void ConsoleDebugHost::enterScope(void*, const char* function, const char* file) {
+    scopes_.push_back({function ? function : "", file, 0});
+}
+
+void ConsoleDebugHost::leaveScope() {
+    if (!scopes_.empty()) scopes_.pop_back();
+}
+
+void ConsoleDebugHost::log(const char* text) {
+    std::fprintf(stderr, "%s\n", text ? text : "");
+    std::fflush(stderr);
+}
+
+void ConsoleDebugHost::message(const char* text, bool serious) {
+    if (!text || (!serious && returned_)) return;
+    if (!serious || scopes_.empty() || !scopes_.back().file) {
+        std::fprintf(stderr, "%s\n", text);
+    } else {
+        const Scope& where = scopes_.back();
+        std::fprintf(stderr, "%s:%d: %s\n", where.file, where.line, text);
+        for (size_t i = scopes_.size(); i-- > 0;) {
+            const Scope& s = scopes_[i];
+            std::fprintf(stderr, "    in %s (%s:%d)\n", s.function, s.file ? s.file : "?", s.line);
+        }
+    }
+    std::fflush(stderr);
+}

@@ -1,0 +1,60 @@
+// vorn build, vorn compile and vorn check: the compiler's output as a stand-alone executable, as a module
+// image, or only its errors. Nothing is written when there are compile errors.
+#include <cstdio>
+#include <fstream>
+
+#include "startup/resources.h"
+#include "tools/vorn/commands.h"
+#include "tools/vorn/runtime_path.h"
+#include "tools/vorn/source_compiler.h"
+
+namespace {
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int buildCommand(int argc, char** argv) {
+    SourceArguments args = parseSourceArguments(argc, argv, true);
+    if (!args.valid) {
+        std::fprintf(stderr, "usage: vorn build [--debug] PROG.vb -o EXE\n");
+        return 2;
+    }
+    vorn::CompileResult compiled = compileSourceFile(args.source, args.debug);
+    if (!compiled.ok()) return 2;
+    Resource module{resourceTypeData, moduleResourceId, compiled.image};
+    std::string error = writeWithResources(runtimeExecutablePath(), {module}, args.output);
+    if (!error.empty()) {
+        std::fprintf(stderr, "vorn: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int compileCommand(int argc, char** argv) {
+    SourceArguments args = parseSourceArguments(argc, argv, true);
+    if (!args.valid) {
+        std::fprintf(stderr, "usage: vorn compile [--debug] PROG.vb -o IMAGE\n");
+        return 2;
+    }
+    vorn::CompileResult compiled = compileSourceFile(args.source, args.debug);
+    if (!compiled.ok()) return 2;
+    if (!writeFile(args.output, compiled.image)) {
+        std::fprintf(stderr, "vorn: cannot write %s\n", args.output.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int checkCommand(int argc, char** argv) {
+    SourceArguments args = parseSourceArguments(argc, argv, false);
+    if (!args.valid) {
+        std::fprintf(stderr, "usage: vorn check PROG.vb\n");
+        return 2;
+    }
+    return compileSourceFile(args.source, args.debug).ok() ? 0 : 2;
+}

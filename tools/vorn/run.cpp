@@ -1,0 +1,81 @@
+// vorn run [--debug] PROG.vb [ARGS...]: compiles, links in this process and runs at once. Exit status 0
+// after a normal end or End, 1 after a runtime error, 2 after compile errors.
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "startup/command_line.h"
+#include "startup/fault_guard.h"
+#include "startup/linker.h"
+#include "startup/runtime_error.h"
+#include "startup/runtime_interface.h"
+#include "tools/vorn/commands.h"
+#include "tools/vorn/console_debug_host.h"
+#include "tools/vorn/source_compiler.h"
+
+extern "C" char __executable_start;  // the tool's first byte, used as the instance handle
+
+namespace {
+
+// What the watched entry saw of the run; set before the program's own end reaches the run step.
+ProgramEntry linkedEntry = nullptr;
+ConsoleDebugHost* watchingHost = nullptr;
+bool endedWithError = false;
+
+// Runs the linked program between the run step and the program, to learn how it ended: a vnEx with a text
+// is a runtime error, and a processor fault is passed on as one. Free of objects with destructors, since
+// jumps land here.
+__attribute__((noinline)) void watchedEntry() {
+    RunContext context;
+    enterRunContext(context);
+    int jumped = sigsetjmp(context.jump, 1);
+    if (jumped == 0) {
+        linkedEntry();
+        leaveRunContext(context);
+        if (watchingHost) watchingHost->programReturned();
+        return;
+    }
+    leaveRunContext(context);
+    const char* text = context.text;
+    if (text) endedWithError = true;
+    if (jumped == FaultGuard::faultJump) raiseRuntimeError(text);
+    throwVnEx(text);
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: vorn run [--debug] PROG.vb [ARGS...]\n");
+    return 2;
+}
+
+}  // namespace
+
+int runCommand(int argc, char** argv) {
+    int first = 0;
+    bool debug = false;
+    if (first < argc && std::string(argv[first]) == "--debug") debug = true, ++first;
+    if (first >= argc) return usage();
+    std::string path = argv[first];
+
+    vorn::CompileResult compiled = compileSourceFile(path, debug);
+    if (!compiled.ok()) return 2;
+
+    RuntimeInterface* runtime = runtimeGetRuntime();
+    runtime->setInstance(&__executable_start);
+    LinkResult linked = linkModule(compiled.image.data(), compiled.image.size(), *runtime);
+    if (linked.status != LinkResult::Linked) {
+        std::fprintf(stderr, "vorn: %s%s\n", linked.status == LinkResult::MissingSymbol ? missingSymbolText : malformedModuleText,
+                     linked.missingSymbol.c_str());
+        return 1;
+    }
+    std::string arguments = programArguments(joinCommandLine(argc - first, argv + first));
+
+    ConsoleDebugHost host;
+    linkedEntry = reinterpret_cast<ProgramEntry>(linked.code);
+    watchingHost = debug ? &host : nullptr;
+    endedWithError = false;
+    runtime->execute(watchedEntry, arguments.c_str(), debug ? &host : nullptr);
+    watchingHost = nullptr;
+    releaseCode(linked);
+    return endedWithError ? 1 : 0;
+}
