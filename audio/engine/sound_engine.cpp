@@ -152,8 +152,6 @@ void shutdown() {
     engine = nullptr;
 }
 
-bool initialised() { return engine != nullptr; }
-
 Sample* loadSample(const char* path) {
     if (!engine) return nullptr;
     std::shared_ptr<const SampleData> data = decodeSample(readFileBytes(path), hasExtension(path, ".raw"));
@@ -205,7 +203,10 @@ Stream* openStream(const char* path) {
     if (!engine) return nullptr;
     std::unique_ptr<Decoder> decoder = openDecoder(readFileBytes(path), hasExtension(path, ".raw"));
     if (!decoder) return nullptr;
-    auto* stream = new Stream{std::make_shared<StreamSource>(std::move(decoder))};
+    auto source = std::make_shared<StreamSource>(std::move(decoder));
+    source->restart();  // a file that gives no frame at all is refused now rather than when played
+    if (source->frames() == 0) return nullptr;
+    auto* stream = new Stream{std::move(source)};
     engine->streams.insert(stream);
     return stream;
 }

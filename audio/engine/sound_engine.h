@@ -35,7 +35,6 @@ constexpr int cdLoopTrack = 2;
 
 bool initialise(int outputRate, int channelCount, int flags);
 void shutdown();  // frees every sample, stream and module still held
-bool initialised();
 
 // Samples: the whole file decoded into memory (WAV, AIFF, FLAC, Ogg, MP1/2/3; .raw as 16-bit stereo PCM).
 Sample* loadSample(const char* path);
