@@ -2,6 +2,7 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -28,11 +29,60 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
-// The decoder reports problems of damaged files on its own; they show as a failed load instead.
-void ignoreDecoderMessage(FREE_IMAGE_FORMAT, const char*) {}
+// The file's bytes as the decoder reads them. Reads never go past the end; one that asks for more than
+// is left is noted, since most decoders do not notice a truncated file themselves.
+struct PictureBytes {
+    std::vector<uint8_t> bytes;
+    size_t position = 0;
+    bool readPastEnd = false;
+};
 
-FREE_IMAGE_FORMAT pictureFormat(FIMEMORY* memory, const std::string& name) {
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
+unsigned DLL_CALLCONV readBytes(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    auto& file = *static_cast<PictureBytes*>(handle);
+    if (size == 0) return 0;
+    size_t wanted = size_t(size) * count;
+    size_t left = file.position < file.bytes.size() ? file.bytes.size() - file.position : 0;
+    size_t given = std::min(wanted, left);
+    if (given < wanted) file.readPastEnd = true;
+    if (given) std::memcpy(buffer, file.bytes.data() + file.position, given);
+    file.position += given;
+    return static_cast<unsigned>(given / size);
+}
+
+unsigned DLL_CALLCONV writeNothing(void*, unsigned, unsigned, fi_handle) { return 0; }
+
+int DLL_CALLCONV seekBytes(fi_handle handle, long offset, int origin) {
+    auto& file = *static_cast<PictureBytes*>(handle);
+    int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? int64_t(file.position) : int64_t(file.bytes.size());
+    if (base + offset < 0) return -1;
+    file.position = static_cast<size_t>(base + offset);
+    return 0;
+}
+
+long DLL_CALLCONV tellBytes(fi_handle handle) { return static_cast<long>(static_cast<PictureBytes*>(handle)->position); }
+
+FreeImageIO pictureIo = {readBytes, writeNothing, seekBytes, tellBytes};
+
+// Set by the decoder's messages, which it gives for damaged files (a JPEG cut short, corrupt RLE data)
+// even when it still returns a picture.
+bool decoderComplained = false;
+void noteDecoderMessage(FREE_IMAGE_FORMAT, const char*) { decoderComplained = true; }
+
+void rewind(PictureBytes& file) {
+    file.position = 0;
+    file.readPastEnd = false;
+    decoderComplained = false;
+}
+
+// These decoders read ahead in blocks, so reaching the end is normal for them; they report a truncated file
+// with a message.
+bool readsAhead(FREE_IMAGE_FORMAT format) {
+    return format == FIF_JPEG || format == FIF_JXR || format == FIF_J2K || format == FIF_JP2;
+}
+
+FREE_IMAGE_FORMAT pictureFormat(PictureBytes& file, const std::string& name) {
+    rewind(file);
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&pictureIo, &file, 0);
     if (format == FIF_UNKNOWN) {
         size_t dot = name.find('.');
         if (dot != std::string::npos) format = FreeImage_GetFIFFromFilename(name.c_str() + dot + 1);
@@ -48,21 +98,24 @@ bool acceptableSize(FIBITMAP* bitmap) {
 
 // Reads the header alone first where the decoder can, so that a picture claiming huge dimensions is
 // refused before its pixels are allocated.
-bool headerAcceptable(FREE_IMAGE_FORMAT format, FIMEMORY* memory) {
+bool headerAcceptable(FREE_IMAGE_FORMAT format, PictureBytes& file) {
     if (!FreeImage_FIFSupportsNoPixels(format)) return true;
-    FIBITMAP* header = FreeImage_LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS);
+    rewind(file);
+    FIBITMAP* header = FreeImage_LoadFromHandle(format, &pictureIo, &file, FIF_LOAD_NOPIXELS);
     bool acceptable = header && acceptableSize(header);
     if (header) FreeImage_Unload(header);
-    FreeImage_SeekMemory(memory, 0, SEEK_SET);
     return acceptable;
 }
 
-// The decoded picture as 32-bit BGRA pixels (ARGB words), or null. Pictures of other pixel types (16-bit
-// grey, floating point) are brought to 8 bits per channel first.
-FIBITMAP* decode32(FREE_IMAGE_FORMAT format, FIMEMORY* memory) {
-    FIBITMAP* decoded = FreeImage_LoadFromMemory(format, memory, 0);
+// The decoded picture as 32-bit BGRA pixels (ARGB words), or null when the decoder failed, complained or
+// ran out of file. Pictures of other pixel types (16-bit grey, floating point) are brought to 8 bits per
+// channel first.
+FIBITMAP* decode32(FREE_IMAGE_FORMAT format, PictureBytes& file) {
+    rewind(file);
+    FIBITMAP* decoded = FreeImage_LoadFromHandle(format, &pictureIo, &file, 0);
     if (!decoded) return nullptr;
-    if (!FreeImage_HasPixels(decoded) || !acceptableSize(decoded)) {
+    bool damaged = decoderComplained || (file.readPastEnd && !readsAhead(format));
+    if (damaged || !FreeImage_HasPixels(decoded) || !acceptableSize(decoded)) {
         FreeImage_Unload(decoded);
         return nullptr;
     }
@@ -104,20 +157,15 @@ Canvas* canvasOf(FIBITMAP* bitmap, const PixelFormat& format, int flags) {
 }  // namespace
 
 Canvas* loadPictureCanvas(GraphicsDisplay& display, const std::string& programPath, int flags) {
-    static const bool quiet = (FreeImage_SetOutputMessage(ignoreDecoderMessage), true);
-    (void)quiet;
-    std::vector<uint8_t> bytes;
-    if (!readWholeFile(resolveProgramPath(programPath), bytes)) return nullptr;
-    FIMEMORY* memory = FreeImage_OpenMemory(bytes.data(), static_cast<DWORD>(bytes.size()));
-    if (!memory) return nullptr;
-    Canvas* canvas = nullptr;
-    FREE_IMAGE_FORMAT format = pictureFormat(memory, programPath);
-    if (format != FIF_UNKNOWN && headerAcceptable(format, memory)) {
-        if (FIBITMAP* bitmap = decode32(format, memory)) {
-            canvas = canvasOf(bitmap, display.format(), flags);
-            FreeImage_Unload(bitmap);
-        }
-    }
-    FreeImage_CloseMemory(memory);
+    static const bool messagesNoted = (FreeImage_SetOutputMessage(noteDecoderMessage), true);
+    (void)messagesNoted;
+    PictureBytes file;
+    if (!readWholeFile(resolveProgramPath(programPath), file.bytes)) return nullptr;
+    FREE_IMAGE_FORMAT format = pictureFormat(file, programPath);
+    if (format == FIF_UNKNOWN || !headerAcceptable(format, file)) return nullptr;
+    FIBITMAP* bitmap = decode32(format, file);
+    if (!bitmap) return nullptr;
+    Canvas* canvas = canvasOf(bitmap, display.format(), flags);
+    FreeImage_Unload(bitmap);
     return display.adoptCanvas(canvas);
 }
