@@ -107,8 +107,13 @@ TEST_F(EngineTest, TrackerModulesPlayOnAsTheirOrderListSays) {
     EXPECT_TRUE(sound::moduleFinished(module));
     sound::playModule(module);
     EXPECT_FALSE(sound::moduleFinished(module));
-    // The pattern lasts 16 rows × 6 ticks at 125 BPM: 1.92 s. It is heard, and goes round again.
-    EXPECT_GT(peak(render(rate)), 0.05f);
+    // The pattern lasts 16 rows × 6 ticks at 125 BPM: 1.92 s. It is heard at the pitch of its note (C-4
+    // plays the 64-byte loop at 8363 Hz: 130.7 Hz), and goes round again.
+    std::vector<float> first = render(rate);
+    EXPECT_GT(peak(first), 0.05f);
+    int crossings = 0;
+    for (size_t i = 2; i < first.size(); i += 2) crossings += (first[i] >= 0) != (first[i - 2] >= 0);
+    EXPECT_NEAR(crossings / 2.0, 130.7, 1.0);
     render(rate * 2);
     EXPECT_GT(peak(render(rate / 2)), 0.05f);
     EXPECT_FALSE(sound::moduleFinished(module));
