@@ -6,16 +6,17 @@
 
 namespace {
 
-// A 16-byte pattern of the pixel value repeated, for 2- and 4-byte pixels.
-__m128i pixelPattern(int bytesPerPixel, uint32_t pixel) {
-    return bytesPerPixel == 2 ? _mm_set1_epi16(static_cast<short>(pixel)) : _mm_set1_epi32(static_cast<int>(pixel));
+template <int bytesPerPixel>
+inline void storePixel(uint8_t* at, uint32_t pixel) {
+    std::memcpy(at, &pixel, bytesPerPixel);
 }
 
-void fillRow(uint8_t* row, int bytes, int bytesPerPixel, uint32_t pixel, __m128i pattern) {
+template <int bytesPerPixel>
+void fillRow(uint8_t* row, size_t bytes, uint32_t pixel, __m128i pattern) {
     uint8_t* end = row + bytes;
     // Single pixels up to the first 16-byte boundary (rows of pixel-aligned canvases always reach one).
     while (row < end && (reinterpret_cast<uintptr_t>(row) & 15)) {
-        std::memcpy(row, &pixel, bytesPerPixel);
+        storePixel<bytesPerPixel>(row, pixel);
         row += bytesPerPixel;
     }
     for (; row + 64 <= end; row += 64) {
@@ -25,7 +26,36 @@ void fillRow(uint8_t* row, int bytes, int bytesPerPixel, uint32_t pixel, __m128i
         _mm_store_si128(reinterpret_cast<__m128i*>(row + 48), pattern);
     }
     for (; row + 16 <= end; row += 16) _mm_store_si128(reinterpret_cast<__m128i*>(row), pattern);
-    for (; row < end; row += bytesPerPixel) std::memcpy(row, &pixel, bytesPerPixel);
+    for (; row < end; row += bytesPerPixel) storePixel<bytesPerPixel>(row, pixel);
+}
+
+template <int bytesPerPixel>
+void fillRows(PixelRect target, int width, int height, uint32_t pixel) {
+    __m128i pattern = bytesPerPixel == 2 ? _mm_set1_epi16(static_cast<short>(pixel)) : _mm_set1_epi32(static_cast<int>(pixel));
+    size_t bytes = size_t(width) * bytesPerPixel;
+    if (size_t(target.pitch) == bytes) {  // one contiguous block
+        fillRow<bytesPerPixel>(target.pixels, bytes * height, pixel, pattern);
+        return;
+    }
+    for (int y = 0; y < height; ++y) fillRow<bytesPerPixel>(target.pixels + y * target.pitch, bytes, pixel, pattern);
+}
+
+// Rows that do not overlap: vector loads and stores, without a library call per row.
+void copyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
+    size_t i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 32));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 48));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 16), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
+    }
+    for (; i + 16 <= bytes; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    if (i < bytes) std::memcpy(to + i, from + i, bytes - i);
 }
 
 // Three-byte pixels repeat every 48 bytes: three vectors hold one period.
@@ -97,25 +127,28 @@ void fillPixels(PixelRect target, int bytesPerPixel, int width, int height, uint
         for (int y = 0; y < height; ++y) fillRow24(target.pixels + y * target.pitch, width, pixel);
         return;
     }
-    if (bytesPerPixel != 2 && bytesPerPixel != 4) {
+    if (bytesPerPixel == 4) {
+        fillRows<4>(target, width, height, pixel);
+    } else if (bytesPerPixel == 2) {
+        fillRows<2>(target, width, height, pixel);
+    } else {
         for (int y = 0; y < height; ++y)
             std::memset(target.pixels + y * target.pitch, static_cast<int>(pixel & 0xFF), static_cast<size_t>(width));
-        return;
     }
-    __m128i pattern = pixelPattern(bytesPerPixel, pixel);
-    int bytes = width * bytesPerPixel;
-    if (target.pitch == bytes) {  // one contiguous block
-        fillRow(target.pixels, bytes * height, bytesPerPixel, pixel, pattern);
-        return;
-    }
-    for (int y = 0; y < height; ++y) fillRow(target.pixels + y * target.pitch, bytes, bytesPerPixel, pixel, pattern);
 }
 
 void copyPixels(PixelRect target, ConstPixelRect source, int bytesPerPixel, int width, int height) {
     if (width <= 0 || height <= 0) return;
     size_t bytes = static_cast<size_t>(width) * bytesPerPixel;
-    if (target.pitch == source.pitch && static_cast<size_t>(target.pitch) == bytes) {
-        std::memmove(target.pixels, source.pixels, bytes * height);
+    const uint8_t* sourceEnd = source.pixels + size_t(height - 1) * source.pitch + bytes;
+    const uint8_t* targetEnd = target.pixels + size_t(height - 1) * target.pitch + bytes;
+    bool overlap = target.pixels < sourceEnd && source.pixels < targetEnd;
+    if (!overlap) {
+        if (target.pitch == source.pitch && static_cast<size_t>(target.pitch) == bytes) {
+            std::memcpy(target.pixels, source.pixels, bytes * height);
+        } else {
+            for (int y = 0; y < height; ++y) copyRow(target.pixels + y * target.pitch, source.pixels + y * source.pitch, bytes);
+        }
         return;
     }
     // Rows are copied bottom-up when the target lies below the source, so that no row is overwritten
