@@ -38,8 +38,9 @@ TEST_F(EngineTest, VolumeAndPanSetEachSide) {
         float left, right;
     };
     for (Case c : {Case{255, 128, 0.5f, 0.5f}, Case{255, 127, 0.5f, 0.5f}, Case{255, 0, 0.5f, 0.0f},
-                   Case{255, 255, 0.0f, 0.5f}, Case{255, 64, 0.5f, 0.5f * 64 / 127}, Case{255, 191, 0.5f * 64 / 127, 0.5f},
-                   Case{127, 0, 0.5f * 127 / 255, 0.0f}, Case{0, 128, 0.0f, 0.0f}}) {
+                   Case{255, 255, 0.0f, 0.5f}, Case{255, 64, 0.5f, 0.5f * 64 / 127},
+                   Case{255, 191, 0.5f * 64 / 127, 0.5f}, Case{127, 0, 0.5f * 127 / 255, 0.0f},
+                   Case{0, 128, 0.0f, 0.0f}}) {
         sound::setSampleDefaults(sample, {rate, c.volume, c.pan, 128});
         int channel = sound::playSample(sample);
         std::vector<float> mix = render(10);
