@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -26,8 +27,27 @@ const char* findSoundFont() {
     return nullptr;
 }
 
+uint32_t bigEndian(const unsigned char* bytes, int size) {
+    uint32_t value = 0;
+    for (int i = 0; i < size; ++i) value = value << 8 | bytes[i];
+    return value;
+}
+
+// A header chunk, then as many whole track chunks as it announces (chunks of other kinds may come between).
 bool isMidiFile(const FileBytes& bytes) {
-    return bytes.size() >= 14 && std::memcmp(bytes.data(), "MThd", 4) == 0;
+    if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return false;
+    uint32_t headerLength = bigEndian(&bytes[4], 4);
+    uint32_t tracks = bigEndian(&bytes[10], 2);
+    if (headerLength < 6 || headerLength > bytes.size() - 8 || tracks == 0) return false;
+    size_t position = 8 + headerLength;
+    uint32_t found = 0;
+    while (found < tracks && bytes.size() - position >= 8) {
+        uint32_t length = bigEndian(&bytes[position + 4], 4);
+        if (length > bytes.size() - position - 8) return false;
+        if (std::memcmp(&bytes[position], "MTrk", 4) == 0) ++found;
+        position += 8 + length;
+    }
+    return found == tracks;
 }
 
 class MidiModule final : public ModuleRenderer {
@@ -50,8 +70,7 @@ public:
         synth_ = new_fluid_synth(settings_);
         if (!synth_ || fluid_synth_sfload(synth_, soundFont, 1) == FLUID_FAILED) return false;
         player_ = new_fluid_player(synth_);
-        if (!player_ || fluid_player_add_mem(player_, bytes.data(), bytes.size()) != FLUID_OK) return false;
-        return fluid_player_get_total_ticks(player_) >= 0;
+        return player_ && fluid_player_add_mem(player_, bytes.data(), bytes.size()) == FLUID_OK;
     }
 
     int render(float* out, int frames, int rate) override {
