@@ -129,11 +129,11 @@ void keycardDoorTile(Canvas& c, int ox, int oy) {
     plate(c, ox, oy, 10, H, r, 2);
     plate(c, ox + 54, oy, 10, H, r, 2);
     const Ramp& g = glowRamp(6);
-    for (int x = 12; x < 52; x += 6)
-        for (int y = 0; y < H; ++y) {
-            int wave = int(std::sin(float(y) * 0.5f + float(x)) * 1.5f);
-            c.set(ox + x + wave, oy + y, g[3]);
-            c.set(ox + x + wave + 1, oy + y, g[1]);
+    // A dense curtain of energy between the posts.
+    for (int y = 0; y < H; ++y)
+        for (int x = 10; x < 54; ++x) {
+            float wave = std::sin(float(y) * 0.45f + float(x) * 0.7f);
+            c.set(ox + x, oy + y, g.shade(0.35f + 0.3f * wave + ((x + y) % 4 == 0 ? 0.3f : 0.0f), x, y));
         }
     plate(c, ox + 1, oy + 18, 8, 12, r, 0);
     c.fillRect(ox + 3, oy + 20, 4, 3, g[4]);

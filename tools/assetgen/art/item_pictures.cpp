@@ -109,6 +109,19 @@ Canvas element(int kind, int variant) {
     return c;
 }
 
+// A segment of the core: the sphere cut in nine, each piece edged so it also stands alone.
+Canvas corePiece(const Canvas& core, int piece) {
+    Canvas c = core.crop(piece % 3 * 32, piece / 3 * 32, 32, 32);
+    for (int i = 0; i < 32; ++i) {
+        c.clear(i, 0), c.clear(i, 31), c.clear(0, i), c.clear(31, i);
+    }
+    for (int y = 1; y < 31; ++y)
+        for (int x = 1; x < 31; ++x)
+            if (c.filled(x, y) && (!c.filled(x - 1, y) || !c.filled(x, y - 1) || !c.filled(x + 1, y) || !c.filled(x, y + 1)))
+                c.set(x, y, colours::outline);
+    return c;
+}
+
 Canvas card(bool keycard) {
     Canvas c(32, 32);
     const Ramp& g = glowRamp(keycard ? 6 : 0);
@@ -171,7 +184,7 @@ void addItemPictures(PictureSet& out) {
     for (int variant = 0; variant < 3; ++variant) {
         Canvas core = coreSphere(variant);
         for (int item = 1; item <= 26; ++item) {
-            Canvas base = item <= 9 ? core.crop((item - 1) % 3 * 32, (item - 1) / 3 * 32, 32, 32)
+            Canvas base = item <= 9 ? corePiece(core, item - 1)
                         : item <= 24 ? element(item, variant)
                                      : card(item == 26);
             elements.put(item - 1 + 26 * variant, item <= 9 ? base : variantOf(base, variant));

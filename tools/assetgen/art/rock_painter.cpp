@@ -294,7 +294,7 @@ void paintLedge(Canvas& c, int ox, int oy, int group, int variant) {
     // Ends taper off for the end pieces.
     if (variant == 3 || variant == 4) {
         for (int y = 0; y < thickness; ++y)
-            for (int k = 0; k < 10 - y / 2; ++k) c.clear(ox + (variant == 3 ? k : W - 1 - k), oy + thickness - 1 - y);
+            for (int k = 0; k < 6 - y / 2; ++k) c.clear(ox + (variant == 3 ? k : W - 1 - k), oy + thickness - 1 - y);
     }
     if (s.surface == Surface::metal || s.surface == Surface::circuit)
         for (int x = 4; x < W; x += 12) c.set(ox + x, oy + 8, s.accent);
