@@ -44,13 +44,17 @@ void freeAllImages() {
 
 bool isLiveImage(const Image* image) { return liveImages().count(const_cast<Image*>(image)) != 0; }
 
-Image* imageArgument(int handle, int frame) {
+const char* imageArgumentProblem(int handle, int frame) {
+    if (!debugMode) return nullptr;
     Image* image = fromHandle<Image>(handle);
-    if (debugMode) {
-        if (!isLiveImage(image)) raiseRuntimeError("Image does not exist");
-        if (static_cast<unsigned>(frame) >= image->frames.size()) raiseRuntimeError("Image frame out of range");
-    }
-    return image;
+    if (!isLiveImage(image)) return "Image does not exist";
+    if (static_cast<unsigned>(frame) >= image->frames.size()) return "Image frame out of range";
+    return nullptr;
+}
+
+Image* imageArgument(int handle, int frame) {
+    if (const char* problem = imageArgumentProblem(handle, frame)) raiseRuntimeError(problem);
+    return fromHandle<Image>(handle);
 }
 
 Canvas* frameArgument(int handle, int frame) { return imageArgument(handle, frame)->frames[frame]; }

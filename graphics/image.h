@@ -24,3 +24,5 @@ void freeFrames(const std::vector<Canvas*>& frames);
 // below its frame count as an unsigned comparison ("Image frame out of range"); otherwise nothing is checked.
 Image* imageArgument(int handle, int frame = 0);
 Canvas* frameArgument(int handle, int frame);
+// The error text imageArgument would raise, or null; for commands that must release arguments first.
+const char* imageArgumentProblem(int handle, int frame);

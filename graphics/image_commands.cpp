@@ -120,7 +120,11 @@ int CopyImage(int image) {
 void FreeImage(int image) { freeImage(fromHandle<Image>(image)); }
 
 int SaveImage(int image, RtString* file, int frame) {
-    Canvas* canvas = frameArgument(image, frame);
+    if (const char* problem = imageArgumentProblem(image, frame)) {
+        releaseString(file);
+        raiseRuntimeError(problem);
+    }
+    Canvas* canvas = fromHandle<Image>(image)->frames[frame];
     return saveCanvasBmp(*canvas, resolveProgramPath(takeString(file))) ? 1 : 0;
 }
 
