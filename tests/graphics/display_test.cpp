@@ -150,3 +150,34 @@ TEST_F(DisplayTest, SaveBufferOfTheFrontBuffer) {
     EXPECT_EQ(bytes[55], 2);
     EXPECT_EQ(bytes[56], 1);
 }
+
+namespace {
+
+void pushWindowEvent(HostRuntime& host, SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(host.window());
+    event.window.event = id;
+    SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+TEST_F(DisplayTest, FullScreenSuspendsOnFocusLossUntilTheFocusReturns) {
+    Graphics(64, 48, 32, 1);
+    host_->pumpMessages();
+    int suspendedBefore = debugHost_.suspendedCalls;
+    pushWindowEvent(*host_, SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(*host_, SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(host_->pumpMessages()) << "the pump waits through the suspension and returns once resumed";
+    EXPECT_EQ(debugHost_.suspendedCalls, suspendedBefore + 1);
+    EXPECT_EQ(debugHost_.resumedCalls, debugHost_.suspendedCalls);
+    EXPECT_FALSE(host::suspended);
+}
+
+TEST_F(DisplayTest, WindowsKeepRunningWithoutTheFocus) {
+    pushWindowEvent(*host_, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(host_->pumpMessages());
+    EXPECT_EQ(debugHost_.suspendedCalls, 0);
+    EXPECT_FALSE(host::suspended);
+}
