@@ -38,7 +38,9 @@ TEST(WorldChecker, GeneratedWorldIsPlayable) {
     for (const std::string& f : report.failures) ADD_FAILURE() << f;
     EXPECT_EQ(report.reachedScreens, screenCount);
     EXPECT_EQ(report.reachedSpots, report.spots);
+    // The core is within reach on the platform energy a game starts with (24, half a unit a platform).
     EXPECT_GE(report.coreClimb, 0);
+    EXPECT_LE(report.coreClimb, 48);
     // Enough of every device to make the world worth exploring.
     EXPECT_GT(report.lifts, 5);
     EXPECT_GT(report.docks, 5);
@@ -88,14 +90,16 @@ TEST(WorldChecker, NamesTheFaultsOfABrokenWorld) {
     }
 }
 
-// A single wall across a passage is enough to cut the world: the movement model must not walk through it.
-TEST(WorldChecker, AWallCutsOffWhatLiesBehindIt) {
+// Walls across the start screen's two ways out shut the player in: the model must not pass through rock.
+TEST(WorldChecker, WallsShutThePlayerIn) {
     World w = generatedWorld();
-    // Screen 10 joins the world only to its right, through screen 11's left edge.
     WorldMap map = w.map;
-    for (int y = 1; y < screenRows - 1; ++y) map.setCell(10, 7, y, rockTile(1, 0, 0));
+    int rock = rockTile(1, 0, 0);
+    map.setCell(startScreen, 0, 4, rock);  // the passage to the left
+    map.setCell(startScreen, 2, 5, rock);  // the shaft down
     WorldReport report = checkWorld(map, w.collision);
-    EXPECT_TRUE(mentions(report, "screen 10 unreachable"));
+    EXPECT_EQ(report.reachedScreens, 1);
+    EXPECT_TRUE(mentions(report, "screen 200 unreachable"));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint64_t worldSeed = 0x0B1F2057ull;
+constexpr uint64_t worldSeed = 0x0B1F2066ull;
 
 bool writeWorld(const std::string& dir, const orbworld::BuiltWorld& world) {
     orbworld::TileCollision collision = orbworld::catalogCollision(assetgen::tileCount);
