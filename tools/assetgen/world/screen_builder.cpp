@@ -322,7 +322,7 @@ void buildCoreScreen(ScreenWork& w) {
     w.carve(true);
     const int machines[6][3] = {{3, 4, 0}, {4, 4, 1}, {2, 4, 2}, {5, 4, 3}, {3, 1, 4}, {4, 1, 5}};
     for (const auto& m : machines)
-        if (w.get(m[0], m[1]) == 0 && !w.isOpening(m[0], m[1]) && w.get(m[0], m[1] - 1) != 0)
+        if (w.get(m[0], m[1]) == 0 && !w.isOpening(m[0], m[1]) && (m[1] == 1 ? w.isRock(m[0], 0) : w.isRock(m[0], 5)))
             w.put(m[0], m[1], coreMachineFirst + m[2]);
 }
 
