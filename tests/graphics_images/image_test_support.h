@@ -39,9 +39,10 @@ inline uint32_t colourOf(char c) {
     }
 }
 
+// Channels compare by their top bits, so that the colours read back the same from 16-bit pixels.
 inline char characterOf(uint32_t argb) {
     for (char c : {'.', '#', 'r', 'g', 'b'})
-        if ((colourOf(c) & 0xFFFFFF) == (argb & 0xFFFFFF)) return c;
+        if (((colourOf(c) ^ argb) & 0xF0F0F0) == 0) return c;
     return '?';
 }
 
