@@ -216,6 +216,10 @@ private:
             a_.movMemImm(arg(i), e->intValue);
             return;
         }
+        if (e->kind == NodeKind::StrLit && e->text.empty()) {
+            a_.movMemImm(arg(i), 0);
+            return;
+        }
         if (e->kind == NodeKind::FloatLit) {
             a_.movMemImm(arg(i), static_cast<int32_t>(floatBits(e->floatValue)));
             return;
@@ -335,15 +339,6 @@ private:
         if (!f.isMain) {
             switch (f.result.kind) {
             case Kind::Float: a_.fld(resultSlot_); break;
-            case Kind::String: {
-                Label done = a_.newLabel();
-                a_.movRegMem(EAX, resultSlot_);
-                a_.test(EAX, EAX);
-                a_.jcc(CondNE, done);
-                callRuntime("StrConst", fromSymbol(stringSymbol("")));
-                a_.bind(done);
-                break;
-            }
             default: a_.movRegMem(EAX, resultSlot_); break;
             }
         }
@@ -737,7 +732,11 @@ private:
         switch (n->kind) {
         case NodeKind::IntLit: a_.movRegImm(EAX, n->intValue); break;
         case NodeKind::FloatLit: floatConstant(n->floatValue); break;
-        case NodeKind::StrLit: callRuntime("StrConst", fromSymbol(stringSymbol(n->text))); break;
+        case NodeKind::StrLit:
+            // The empty string is the null string: nothing to allocate or release.
+            if (n->text.empty()) a_.movRegImm(EAX, 0);
+            else callRuntime("StrConst", fromSymbol(stringSymbol(n->text)));
+            break;
         case NodeKind::NullLit: a_.movRegImm(EAX, 0); break;
         case NodeKind::Name: load(slot(n->var), n->type); break;
         case NodeKind::ArrayElem:

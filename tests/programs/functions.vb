@@ -1,0 +1,58 @@
+; Functions: defaults, recursion, results of every type, calls before the definition, and a function
+; that takes the name of a command.
+RuntimeStats
+Global total = 100
+DebugLog "fib " + fib(20)
+DebugLog "clamp " + clamp(5) + " " + clamp(-1) + " " + clamp(0.5) + " " + clamp(5, 0, 10)
+DebugLog "greet " + greet() + " " + greet("you")
+DebugLog "upper " + Upper("x")
+DebugLog "none " + nothing() + nothingText() + "|" + nothingFloat()
+DebugLog "local " + shadow() + " global " + total
+bump : bump() : bump 5
+DebugLog "total " + total
+DebugLog "round " + half(5)
+DebugLog "chain " + Len(greet$("abc"))
+RuntimeStats
+
+Function fib(n)
+    If n < 2 Then Return n
+    Return fib(n - 1) + fib(n - 2)
+End Function
+
+Function clamp#(v#, lo# = 0, hi# = 1)
+    If v < lo Then Return lo
+    If v > hi Then Return hi
+    Return v
+End Function
+
+Function greet$(who$ = "world")
+    Local text$ = "hello "
+    Return text + who
+End Function
+
+Function Upper$(s$)
+    Return "program's own " + s
+End Function
+
+Function nothing()
+End Function
+
+Function nothingText$()
+End Function
+
+Function nothingFloat#()
+End Function
+
+Function shadow()
+    Local total = 1
+    total = total + 1
+    Return total
+End Function
+
+Function bump(by = 1)
+    total = total + by
+End Function
+
+Function half(n)
+    Return n / 2.0
+End Function
