@@ -1,13 +1,14 @@
-// End to end: a program runs in a real X window and reads keys typed into it by an X input tool.
+// End to end: a program runs in a real X window and reads what an X input tool types and clicks into it,
+// in each display mode.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
+#include "graphics/graphics_commands.h"
 #include "host/host_runtime.h"
 #include "input/input_commands.h"
 #include "startup/runtime_interface.h"
@@ -18,67 +19,108 @@ extern char** environ;
 
 namespace {
 
-const char windowTitle[] = "Vorn typing test";
+const char windowTitle[] = "Vorn input test";
 
-// What the program saw: the characters of each round of typing, and whether Shift was held after it.
-std::vector<std::vector<int>> typed;
-std::vector<int> shiftHeld;
-int typingStatus = 0;
+// What the program saw in one display mode.
+struct Round {
+    int mode = 0;
+    std::vector<int> characters;  // up to the Return
+    int shiftHeld = -1;
+    int button = 0;
+    int mouseX = -1, mouseY = -1;
+    int wheel = 0;  // notches since the display was opened
+};
+std::vector<Round> rounds;
+int toolStatus = 0;
 
-// Runs the X input tool on the window once it is viewable: focus it, then type as a keyboard would.
+// Runs the X input tool on the window once it is viewable: focus it, then act as keyboard and mouse.
 // Pumps while the tool runs; false when it failed.
-bool type(HostRuntime& host, std::vector<const char*> actions) {
+bool act(HostRuntime& host, std::vector<const char*> actions) {
     std::vector<const char*> argv = {"xdotool", "search", "--sync", "--onlyvisible", "--name", windowTitle,
                                      "windowfocus", "--sync", "%1"};
     argv.insert(argv.end(), actions.begin(), actions.end());
     argv.push_back(nullptr);
     pid_t pid = -1;
     if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0) {
-        typingStatus = 127;
+        toolStatus = 127;
         return false;
     }
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) host.delay(20);
-    typingStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    return typingStatus == 0;
+    toolStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    return toolStatus == 0;
 }
 
-// Reads characters with WaitKey up to a Return.
-void readLine() {
-    std::vector<int> line;
+// Reads what was typed (WaitKey up to a Return) and clicked (WaitMouse, then the position and wheel).
+void read(Round& round, bool clicked) {
+    round.mode = host::displayMode;
     for (int character = 0; character != 13;) {
         character = WaitKey();
-        line.push_back(character);
+        round.characters.push_back(character);
     }
-    typed.push_back(line);
-    shiftHeld.push_back(KeyDown(42));
+    round.shiftHeld = KeyDown(42);
+    if (!clicked) {
+        rounds.push_back(round);
+        return;
+    }
+    round.button = WaitMouse();
+    round.mouseX = MouseX();
+    round.mouseY = MouseY();
+    round.wheel = MouseZ();
+    rounds.push_back(round);
 }
 
-// The program: shows its window, then reads what is typed, first plainly, then with Shift held down.
-void typingProgram() {
-    HostRuntime* host = currentHost();
-    host->setTitle(windowTitle, "");
-    SDL_SetWindowSize(host->window(), 320, 200);
-    SDL_ShowWindow(host->window());
-    if (!type(*host, {"key", "--delay", "30", "h", "i", "space", "5", "Up", "KP_Enter"})) return;
-    readLine();
-    if (!type(*host, {"keydown", "shift", "key", "--delay", "30", "h", "1", "Return"})) return;
-    readLine();
+// The program: the start-up window (400 × 300), then a 640 × 480 display scaled into that window, then
+// full screen. Each round types, and in the windows moves the pointer, clicks and turns the wheel. (Under
+// an X server without a window manager a full-screen window keeps its old size, so the pointer is not
+// tried there.)
+void inputProgram() {
+    HostRuntime& host = *currentHost();
+    host.setTitle(windowTitle, "");
+    Round round;
+    if (!act(host, {"key", "--delay", "30", "h", "i", "space", "5", "Up", "KP_Enter",
+                    "mousemove", "--window", "%1", "200", "150", "click", "1", "click", "4"})) return;
+    read(round, true);
+    Graphics(640, 480, 0, 3);
+    round = Round{};
+    if (!act(host, {"keydown", "shift", "key", "--delay", "30", "h", "1", "Return",
+                    "mousemove", "--window", "%1", "100", "75", "click", "3", "click", "5", "click", "5"})) return;
+    read(round, true);
+    Graphics(640, 480, 0, 1);
+    round = Round{};
+    if (!act(host, {"keyup", "shift", "key", "--delay", "30", "Escape", "KP_Divide", "Return"})) return;
+    read(round, false);
 }
 
-TEST(Typing, KeysTypedIntoTheWindowReachTheProgram) {
+TEST(EndToEnd, KeysAndMouseReachTheProgramInEveryDisplayMode) {
     XvfbDisplay display;
     std::string reason;
     ASSERT_TRUE(display.start(reason)) << reason;
     RecordingDebugHost debugHost;
-    runtimeGetRuntime()->execute(typingProgram, "", &debugHost);
-    ASSERT_EQ(typingStatus, 0) << "xdotool failed (is it installed? tools/setup.sh installs it)";
-    ASSERT_EQ(typed.size(), 2u);
-    // Cursor up is 28; keypad Enter gives Return.
-    EXPECT_EQ(typed[0], (std::vector<int>{'h', 'i', ' ', '5', 28, 13}));
-    // Shift, still down when the keys are read, applies; Shift itself gives no character.
-    EXPECT_EQ(typed[1], (std::vector<int>{'H', '!', 13}));
-    EXPECT_EQ(shiftHeld, (std::vector<int>{0, 1}));
+    runtimeGetRuntime()->execute(inputProgram, "", &debugHost);
+    ASSERT_EQ(toolStatus, 0) << "xdotool failed (is it installed? tools/setup.sh installs it)";
+    ASSERT_EQ(rounds.size(), 3u);
+
+    EXPECT_EQ(rounds[0].mode, Window);
+    EXPECT_EQ(rounds[0].characters, (std::vector<int>{'h', 'i', ' ', '5', 28, 13}));  // cursor up is 28
+    EXPECT_EQ(rounds[0].shiftHeld, 0);
+    EXPECT_EQ(rounds[0].button, 1);
+    EXPECT_EQ(rounds[0].mouseX, 200);
+    EXPECT_EQ(rounds[0].mouseY, 150);
+    EXPECT_EQ(rounds[0].wheel, 1);
+
+    // Shift counts as held when the keys are read; the mouse is scaled from the 400 × 300 window.
+    EXPECT_EQ(rounds[1].mode, ScaledWindow);
+    EXPECT_EQ(rounds[1].characters, (std::vector<int>{'H', '!', 13}));
+    EXPECT_EQ(rounds[1].shiftHeld, 1);
+    EXPECT_EQ(rounds[1].button, 2);
+    EXPECT_EQ(rounds[1].mouseX, 160);
+    EXPECT_EQ(rounds[1].mouseY, 120);
+    EXPECT_EQ(rounds[1].wheel, -2);
+
+    EXPECT_EQ(rounds[2].mode, FullScreen);
+    EXPECT_EQ(rounds[2].characters, (std::vector<int>{27, '/', 13}));
+    EXPECT_EQ(rounds[2].shiftHeld, 0);
 }
 
 }  // namespace
