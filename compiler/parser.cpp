@@ -162,6 +162,7 @@ private:
                              const char* missing) {
         std::vector<Node*> body;
         Depth depth(*this, opener.loc);
+        OpenBlock open(*this, terminators);
         while (true) {
             if (skipSeparators()) continue;
             if (at(Tok::Eof)) failUnclosed(opener.loc, missing);
@@ -169,6 +170,8 @@ private:
             if (!term.empty()) {
                 for (const char* t : terminators)
                     if (term == t) return body;
+                // The end of an enclosing block: this one was never closed.
+                if (closesEnclosing(term)) failUnclosed(opener.loc, missing);
                 if (!rejectStrayTerminator()) skipLine();
                 continue;
             }
@@ -178,6 +181,22 @@ private:
             }
             statementLine(body, false);
         }
+    }
+
+    // The terminators of the blocks being parsed, innermost last.
+    struct OpenBlock {
+        Parser& p;
+        OpenBlock(Parser& parser, std::initializer_list<const char*> terminators) : p(parser) {
+            p.open_.push_back(std::vector<std::string>(terminators.begin(), terminators.end()));
+        }
+        ~OpenBlock() { p.open_.pop_back(); }
+    };
+
+    bool closesEnclosing(const std::string& term) const {
+        for (size_t i = 0; i + 1 < open_.size(); ++i)
+            for (const std::string& t : open_[i])
+                if (t == term) return true;
+        return false;
     }
 
     void endPair(Kw second, const char* text) {
@@ -876,6 +895,7 @@ private:
     size_t pos_ = 0;
     int depth_ = 0;
     bool resync_ = false;
+    std::vector<std::vector<std::string>> open_;
 };
 
 }  // namespace

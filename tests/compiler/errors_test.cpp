@@ -1,0 +1,85 @@
+// Compile errors for the common mistakes: where they point and what they say.
+#include <gtest/gtest.h>
+
+#include "compile_helpers.h"
+
+namespace {
+
+struct ErrorCase {
+    const char* source;
+    const char* error;
+};
+
+const ErrorCase errorCases[] = {
+    {"x = 1\nNext\n", "test.vb:2:1: error: 'Next' without 'For'"},
+    {"While x\nx = 1\n", "test.vb:1:1: error: 'While' without 'Wend'"},
+    {"Wend\n", "test.vb:1:1: error: 'Wend' without 'While'"},
+    {"If x Then\n", "test.vb:1:1: error: 'If' without 'EndIf'"},
+    {"DrawImag 1, 2, 3\n", "test.vb:1:1: error: unknown command or function 'DrawImag'"},
+    {"x = Foo(1)\n", "test.vb:1:5: error: unknown command or function 'Foo'"},
+    {"x = 1 +\n", "test.vb:1:8: error: expected an expression but found end of line"},
+    {"a$ = \"x\"\na# = 1\n", "test.vb:2:1: error: 'a' is string, not float"},
+    {"x = \"a\" - 1\n", "test.vb:1:9: error: '-' cannot be used with string"},
+    {"s$ = \"unclosed\n", "test.vb:1:6: error: string literal is not closed on its line"},
+    {"x = Cls()\n", "test.vb:1:5: error: 'Cls' does not return a value"},
+    {"Text 1\n", "test.vb:1:1: error: 'Text' needs 2 arguments or more"},
+    {"KeyDown 1, 2\n", "test.vb:1:12: error: too many arguments for 'KeyDown' (it takes 1)"},
+    {"Goto nowhere\n", "test.vb:1:6: error: label '.nowhere' is not defined"},
+    {"Exit\n", "test.vb:1:1: error: 'Exit' outside a loop"},
+    {"p.Ghost = Null\n", "test.vb:1:3: error: unknown type 'ghost'"},
+    {"Type T\nField a\nEnd Type\nt.T = New T\nt\\b = 1\n", "test.vb:5:2: error: type 'T' has no field 'b'"},
+    {"Const A = 1\nA = 2\n", "test.vb:2:1: error: cannot assign to constant 'A'"},
+    {"Const A = B\nConst B = A\nx = A\n", "test.vb:2:11: error: constant 'A' is defined in terms of itself"},
+    {"x = 1 / 0\n", "test.vb:1:9: error: division by zero"},
+    {"For i = 1 To 2 Step 0\nNext\n", "test.vb:1:21: error: the Step of a For loop must not be zero"},
+    {"For i = 1 To 2 Step n\nNext\n", "test.vb:1:21: error: 'n' is not a constant"},
+    {"Dim a(2)\nx = a(1, 2)\n", "test.vb:2:5: error: array 'a' has 1 dimension"},
+    {"Function f(a = 1, b)\nEnd Function\n", "test.vb:1:19: error: parameter 'b' needs a default value, as the ones before it have"},
+    {"Function f()\nEnd Function\nFunction F()\nEnd Function\n", "test.vb:3:10: error: function 'F' is already defined"},
+    {"Function f()\nGosub g\n.g\nEnd Function\n", "test.vb:2:1: error: 'Gosub' belongs in the main program"},
+    {"Return 5\n", "test.vb:1:8: error: 'Return' with a value outside a function"},
+    {"x = 99999999999\n", "test.vb:1:5: error: integer constant 99999999999 is too large"},
+    {"x = 1 @ 2\n", "test.vb:1:7: error: unexpected character '@'"},
+    {"Type A\nField x\nEnd Type\nType B\nField x\nEnd Type\na.A = New B\n", "test.vb:7:7: error: cannot use object of type 'B' in this assignment, which needs object of type 'A'"},
+    {"Type A\nField x\nEnd Type\na.A = New A\nIf a < a Then End\n", "test.vb:5:6: error: objects can only be compared with '=' and '<>'"},
+    {"Local v[3]\nv = 1\n", "test.vb:2:1: error: 'v' is a vector: assign to its elements"},
+    {"Include \"missing.vb\"\n", "test.vb:1:9: error: cannot read included file 'missing.vb'"},
+    {"Select x\nx = 1\nEnd Select\n", "test.vb:2:1: error: expected 'Case', 'Default' or 'End Select' but found 'x'"},
+    {"Function f()\nWhile 1\nEnd Function\n", "test.vb:2:1: error: 'While' without 'Wend'"},
+};
+
+TEST(CompileErrors, CommonMistakesAreNamedPrecisely) {
+    for (const ErrorCase& c : errorCases) EXPECT_EQ(firstError(c.source), c.error) << c.source;
+}
+
+TEST(CompileErrors, EveryStatementWithAnErrorIsReported) {
+    vorn::CompileResult result = compileSource("x = \ny = 1 +\nPrnt 1\nz = 3\nWend\n");
+    ASSERT_EQ(result.errors.size(), 4u);
+    EXPECT_EQ(result.errors[0].line, 1);
+    EXPECT_EQ(result.errors[1].line, 2);
+    EXPECT_EQ(result.errors[2].line, 5);
+    EXPECT_EQ(result.errors[3].line, 3);
+    EXPECT_TRUE(result.image.empty());
+}
+
+TEST(CompileErrors, AnErrorInAnIncludedFileNamesThatFile) {
+    vorn::CompileOptions options;
+    auto reader = [](const std::string& path, std::string& text) {
+        if (path != "lib/part.vb") return false;
+        text = "x = 1\ny = +\n";
+        return true;
+    };
+    vorn::CompileResult result =
+        vorn::compileText("lib/main.vb", "Include \"part.vb\"\n", registeredNames(), options, reader);
+    ASSERT_FALSE(result.errors.empty());
+    EXPECT_EQ(result.errors[0].text(), "lib/part.vb:2:6: error: expected an expression but found end of line");
+    EXPECT_EQ(result.errors[0].sourceLine, "y = +");
+}
+
+TEST(CompileErrors, AMissingFileIsAnErrorNotACrash) {
+    vorn::CompileResult result = vorn::compileFile("/nonexistent/program.vb", registeredNames(), {});
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].text(), "/nonexistent/program.vb:0:0: error: cannot read '/nonexistent/program.vb'");
+}
+
+}  // namespace
