@@ -1,0 +1,94 @@
+// The vorn subcommands as a user runs them: exit statuses, what is written, and a built executable that
+// runs on its own.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "compiler/module_image.h"
+#include "support/run_process.h"
+
+namespace {
+
+const std::string vorn = std::string(VORN_BIN_DIR) + "/vorn";
+
+std::string writeProgram(const std::string& dir, const std::string& name, const std::string& text) {
+    std::string path = dir + "/" + name;
+    writeFile(path, std::vector<unsigned char>(text.begin(), text.end()));
+    return path;
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+TEST(VornTool, RunExitStatusTellsHowTheProgramEnded) {
+    std::string dir = makeTempDir();
+    struct Case {
+        const char* source;
+        int status;
+    } cases[] = {
+        {"x = 1\n", 0},
+        {"End\nRuntimeError \"never\"\n", 0},
+        {"RuntimeError \"boom\"\n", 1},
+        {"z = 0\nx = 1 / z\n", 1},
+        {"x = \n", 2},
+    };
+    for (const Case& c : cases) {
+        std::string path = writeProgram(dir, "p.vb", c.source);
+        for (bool debug : {false, true}) {
+            std::vector<std::string> argv = {vorn, "run"};
+            if (debug) argv.push_back("--debug");
+            argv.push_back(path);
+            EXPECT_EQ(runProcess(argv).status, c.status) << c.source << (debug ? " (debug)" : "");
+        }
+    }
+}
+
+TEST(VornTool, RunPassesArgumentsAndReportsErrorsOnStandardError) {
+    std::string dir = makeTempDir();
+    std::string path = writeProgram(dir, "args.vb", "RuntimeError \"args: \" + CommandLine()\n");
+    ProcessResult plain = runProcess({vorn, "run", path, "one", "two"});
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_NE(plain.err.find("args: one two"), std::string::npos) << plain.err;
+    ProcessResult debug = runProcess({vorn, "run", "--debug", path, "one"});
+    EXPECT_NE(debug.err.find(path + ":1: args: one"), std::string::npos) << debug.err;
+}
+
+TEST(VornTool, CompileWritesAnImageOnlyWithoutErrors) {
+    std::string dir = makeTempDir();
+    std::string image = dir + "/out.img";
+    ProcessResult bad = runProcess({vorn, "compile", writeProgram(dir, "bad.vb", "Wend\n"), "-o", image});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("bad.vb:1:1: error: 'Wend' without 'While'"), std::string::npos) << bad.err;
+    EXPECT_FALSE(exists(image));
+    EXPECT_EQ(runProcess({vorn, "check", dir + "/bad.vb"}).status, 2);
+
+    ProcessResult good = runProcess({vorn, "compile", writeProgram(dir, "good.vb", "x = 1\n"), "-o", image});
+    EXPECT_EQ(good.status, 0) << good.err;
+    std::ifstream file(image, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    vorn::ModuleImage parsed;
+    EXPECT_TRUE(vorn::ModuleImage::parse(bytes, parsed));
+    EXPECT_EQ(runProcess({vorn, "check", dir + "/good.vb"}).status, 0);
+}
+
+TEST(VornTool, BuildMakesAnExecutableThatRunsOnItsOwn) {
+    std::string dir = makeTempDir();
+    std::string exe = dir + "/game";
+    std::string source = writeProgram(dir, "game.vb",
+                                      "Function shout$(s$)\nReturn Upper(s) + \"!\"\nEnd Function\n"
+                                      "If CommandLine() = \"go\" Then RuntimeError shout(\"built\")\n");
+    ProcessResult built = runProcess({vorn, "build", source, "-o", exe});
+    ASSERT_EQ(built.status, 0) << built.err;
+    ProcessResult quiet = runProcess({exe});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    ProcessResult loud = runProcess({exe, "go"});
+    EXPECT_EQ(loud.status, 0);  // the stand-alone runtime exits 0 after showing the error
+    EXPECT_NE(loud.err.find("BUILT!"), std::string::npos) << loud.err;
+}
+
+}  // namespace
