@@ -52,10 +52,7 @@ Canvas::~Canvas() {
 }
 
 bool Canvas::lock() {
-    if (lockCount_++ == 0) {
-        lockedPixels_ = pixels_;
-        modCountAtLock_ = modCount_;
-    }
+    if (lockCount_++ == 0) modCountAtLock_ = modCount_;
     return true;
 }
 
@@ -154,8 +151,6 @@ void Canvas::updateMask(const IntRect& rect) {
 void Canvas::swapPixels(Canvas& other) {
     std::swap(pixels_, other.pixels_);
     std::swap(pitch_, other.pitch_);
-    if (lockCount_) lockedPixels_ = pixels_;
-    if (other.lockCount_) other.lockedPixels_ = other.pixels_;
     updateMask(bounds_);
     other.updateMask(other.bounds_);
 }

@@ -32,14 +32,16 @@ public:
     bool lock();
     void unlock();
     int lockCount() const { return lockCount_; }
-    uint8_t* pixelAddress(int x, int y) const { return lockedPixels_ + y * pitch_ + x * format_.bytesPerPixel; }
+    // The pixels live in memory for the canvas's whole life, so an address is valid locked or not.
+    uint8_t* pixelAddress(int x, int y) const { return pixels_ + y * pitch_ + x * format_.bytesPerPixel; }
     int pitch() const { return pitch_; }
     // The pixels outside any lock, for the display's presentation and the blitters.
     uint8_t* pixels() const { return pixels_; }
 
     void markModified(const IntRect& rect);
     int modCount() const { return modCount_; }
-    void setModCount(int count) { modCount_ = count; }
+    // Counts a change made through a pixel address (the outermost unlock then refreshes the mask).
+    void countChange() { ++modCount_; }
 
     // Surface coordinates, no origin, no clipping; the canvas must be locked.
     void setPixelFast(int x, int y, uint32_t argb) {
@@ -98,7 +100,6 @@ private:
     int modCount_ = 0;
     int lockCount_ = 0;
     int modCountAtLock_ = 0;
-    uint8_t* lockedPixels_ = nullptr;
     int maskWordsPerRow_;
     std::vector<uint32_t> collisionMask_;
     IntRect bounds_;

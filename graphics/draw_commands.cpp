@@ -70,28 +70,27 @@ void WritePixel(int x, int y, int argb, int buffer) {
     if (Canvas* c = bufferArgument(buffer)) writePixel(*c, x, y, static_cast<uint32_t>(argb));
 }
 
-// The Fast variants trust the program: the buffer is locked and the position inside it.
+// The Fast variants skip the origin, the viewport and the locking; a position outside the buffer reads 0
+// and writes nothing rather than touching memory past it.
 int ReadPixelFast(int x, int y, int buffer) {
-    return static_cast<int>(bufferArgumentUnchecked(buffer)->getPixelFast(x, y));
+    Canvas* c = bufferArgumentUnchecked(buffer);
+    return c->bounds().contains(x, y) ? static_cast<int>(c->getPixelFast(x, y)) : 0;
 }
 
 void WritePixelFast(int x, int y, int argb, int buffer) {
-    bufferArgumentUnchecked(buffer)->setPixelFast(x, y, static_cast<uint32_t>(argb));
+    Canvas* c = bufferArgumentUnchecked(buffer);
+    if (c->bounds().contains(x, y)) c->setPixelFast(x, y, static_cast<uint32_t>(argb));
 }
 
 void CopyPixel(int srcX, int srcY, int srcBuffer, int destX, int destY, int destBuffer) {
-    Canvas* source = bufferArgumentUnchecked(srcBuffer);
-    Canvas* dest = bufferArgumentUnchecked(destBuffer);
-    copyPixel(*source, srcX, srcY, *dest, destX, destY);
+    copyPixel(*bufferArgumentUnchecked(srcBuffer), srcX, srcY, *bufferArgumentUnchecked(destBuffer), destX, destY);
 }
 
 void CopyPixelFast(int srcX, int srcY, int srcBuffer, int destX, int destY, int destBuffer) {
     Canvas* source = bufferArgumentUnchecked(srcBuffer);
     Canvas* dest = bufferArgumentUnchecked(destBuffer);
-    int bytes = dest->format().bytesPerPixel;
-    const uint8_t* from = source->pixelAddress(srcX, srcY);
-    uint8_t* to = dest->pixelAddress(destX, destY);
-    for (int i = 0; i < bytes && bytes <= 4; ++i) to[i] = from[i];
+    if (source->bounds().contains(srcX, srcY) && dest->bounds().contains(destX, destY))
+        copyPixelFast(*source, srcX, srcY, *dest, destX, destY);
 }
 
 int SaveBuffer(int buffer, RtString* file) {

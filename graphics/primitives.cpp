@@ -57,15 +57,20 @@ void writePixel(Canvas& canvas, int x, int y, uint32_t argb) {
     canvas.unlock();
 }
 
+void copyPixelFast(Canvas& source, int sourceX, int sourceY, Canvas& target, int targetX, int targetY) {
+    int bytes = target.format().bytesPerPixel;
+    if (bytes < 2 || bytes > 4 || source.format().bytesPerPixel != bytes) return;
+    std::memmove(target.pixelAddress(targetX, targetY), source.pixelAddress(sourceX, sourceY), static_cast<size_t>(bytes));
+    target.countChange();
+}
+
 void copyPixel(Canvas& source, int sourceX, int sourceY, Canvas& target, int targetX, int targetY) {
     int tx = targetX + target.originX(), ty = targetY + target.originY();
     int sx = sourceX + source.originX(), sy = sourceY + source.originY();
     if (!target.viewport().contains(tx, ty) || !source.viewport().contains(sx, sy)) return;
-    int bytes = target.format().bytesPerPixel;
-    if (bytes < 2 || bytes > 4 || source.format().bytesPerPixel != bytes) return;
     target.lock();
     source.lock();
-    std::memmove(target.pixelAddress(tx, ty), source.pixelAddress(sx, sy), static_cast<size_t>(bytes));
+    copyPixelFast(source, sx, sy, target, tx, ty);
     source.unlock();
     target.unlock();
 }

@@ -15,4 +15,7 @@ void drawOval(Canvas& canvas, int x, int y, int width, int height, bool solid);
 uint32_t readPixel(Canvas& canvas, int x, int y);
 void writePixel(Canvas& canvas, int x, int y, uint32_t argb);
 // Copies the raw pixel between two canvases of one format when both positions are inside the viewports.
+// The change counts as a modification of the target (its collision mask and the window refresh see it).
 void copyPixel(Canvas& source, int sourceX, int sourceY, Canvas& target, int targetX, int targetY);
+// The same at surface coordinates, without viewports or locking; the positions must be inside both.
+void copyPixelFast(Canvas& source, int sourceX, int sourceY, Canvas& target, int targetX, int targetY);

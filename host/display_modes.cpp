@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "graphics/canvas.h"
 #include "graphics/display.h"
@@ -61,13 +62,15 @@ void setVsync(bool on) {
     SDL_RenderSetVSync(presenter.renderer, on ? 1 : 0);
 }
 
-void present() {
+// Shows the front buffer; false when the renderer refused the frame.
+bool present() {
     Canvas* front = presenter.display->frontCanvas();
-    SDL_UpdateTexture(presenter.texture, nullptr, front->pixels(), front->pitch());
+    bool ok = SDL_UpdateTexture(presenter.texture, nullptr, front->pixels(), front->pitch()) == 0;
     SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
     SDL_RenderClear(presenter.renderer);
-    SDL_RenderCopy(presenter.renderer, presenter.texture, nullptr, nullptr);
+    ok = SDL_RenderCopy(presenter.renderer, presenter.texture, nullptr, nullptr) == 0 && ok;
     SDL_RenderPresent(presenter.renderer);
+    return ok;
 }
 
 double refreshPeriod(SDL_Window* window) {
@@ -244,7 +247,11 @@ void flip(bool vwait) {
     presenter.shownBackCount = back->modCount();
     if (vwait && !presenter.vsyncWorks) waitVerticalBlank();
     setVsync(vwait);
-    present();
+    if (!present()) {
+        // The renderer's failure code is -1; its low 15 bits are logged as a failed flip's code always was.
+        std::string line = "Flip Failed! Return code:" + std::to_string(-1 & 0x7FFF);
+        if (HostRuntime* runtime = currentHost()) runtime->debugLog(line.c_str());
+    }
 }
 
 void refreshWindow() {

@@ -181,3 +181,15 @@ TEST_F(DisplayTest, WindowsKeepRunningWithoutTheFocus) {
     EXPECT_EQ(debugHost_.suspendedCalls, 0);
     EXPECT_FALSE(host::suspended);
 }
+
+TEST_F(DisplayTest, FastPixelAccessOutsideTheBufferTouchesNothing) {
+    LockBuffer(FrontBuffer());
+    WritePixelFast(400, 0, -1, FrontBuffer());
+    WritePixelFast(-1, 299, -1, FrontBuffer());
+    EXPECT_EQ(ReadPixelFast(0, 300, FrontBuffer()), 0);
+    WritePixelFast(399, 299, 0x123456, FrontBuffer());
+    EXPECT_EQ(ReadPixelFast(399, 299, FrontBuffer()), static_cast<int>(0xFF123456));
+    CopyPixelFast(399, 299, FrontBuffer(), 0, 0, BackBuffer());
+    EXPECT_EQ(ReadPixelFast(0, 0, BackBuffer()), static_cast<int>(0xFF123456));
+    UnlockBuffer(FrontBuffer());
+}

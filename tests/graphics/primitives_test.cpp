@@ -172,3 +172,13 @@ TEST(SaveBuffer, ThreeByTwoIsTheSeventyEightByteFile) {
     std::remove(path.c_str());
     EXPECT_FALSE(saveCanvasBmp(*canvas, testing::TempDir() + "no/such/folder/x.bmp"));
 }
+
+TEST(PixelAccess, CopiedPixelsCountAsChanges) {
+    CanvasPtr source(newCanvas(4, 4)), target(newCanvas(4, 4));
+    writePixel(*source, 2, 2, 0xFFFFFFFF);
+    const uint32_t* mask = target->collisionMask();
+    int before = target->modCount();
+    copyPixel(*source, 2, 2, *target, 1, 0);
+    EXPECT_GT(target->modCount(), before);
+    EXPECT_EQ(mask[0], 0x40000000u) << "the collision mask follows";
+}
