@@ -193,3 +193,32 @@ TEST_F(DisplayTest, FastPixelAccessOutsideTheBufferTouchesNothing) {
     EXPECT_EQ(ReadPixelFast(0, 0, BackBuffer()), static_cast<int>(0xFF123456));
     UnlockBuffer(FrontBuffer());
 }
+
+TEST_F(DisplayTest, FullScreenDrawsInTheDepthAskedFor) {
+    struct Case {
+        int depth, graphicsDepth, colorRed;
+    };
+    for (Case c : {Case{16, 16, 248}, Case{24, 24, 255}, Case{32, 32, 255}, Case{0, 32, 255}}) {
+        Graphics(40, 30, c.depth, 1);
+        EXPECT_EQ(GraphicsDepth(), c.graphicsDepth) << c.depth;
+        SetBuffer(BackBuffer());
+        Color(255, 0, 0);
+        EXPECT_EQ(ColorRed(), c.colorRed) << c.depth;
+        Rect(0, 0, 40, 30, 1);
+        Flip(0);
+        EXPECT_EQ(shownPixel(*host_, 20, 15), 0xFFFF0000u) << c.depth;
+    }
+}
+
+TEST_F(DisplayTest, EndGraphicsReturnsToTheStartUpWindow) {
+    EndGraphics();
+    EXPECT_EQ(GraphicsWidth(), 400) << "nothing happens before the program opened graphics";
+    Graphics(64, 48, 32, 1);
+    Color(1, 2, 3);
+    EndGraphics();
+    EXPECT_EQ(host::displayMode, Window);
+    EXPECT_EQ(GraphicsWidth(), 400);
+    EXPECT_EQ(GraphicsHeight(), 300);
+    EXPECT_EQ(ColorRed(), 255) << "the colour is reset";
+    EXPECT_FALSE(gfx.userGraphics);
+}
