@@ -39,7 +39,7 @@ Uint32 refreshEventType = 0;
 Uint32 textureFormat(const PixelFormat& format) {
     switch (format.depth) {
         case 16: return SDL_PIXELFORMAT_RGB565;
-        case 24: return SDL_PIXELFORMAT_RGB24;
+        case 24: return SDL_PIXELFORMAT_BGR24;  // blue at the lowest address
         default: return SDL_PIXELFORMAT_RGB888;
     }
 }
