@@ -231,8 +231,6 @@ void closeDisplay(GraphicsDisplay* display) {
     ignoreMessages = false;
 }
 
-GraphicsDisplay* openedDisplay() { return presenter.display; }
-
 void flip(bool vwait) {
     GraphicsDisplay* display = presenter.display;
     if (!display) return;
@@ -291,8 +289,6 @@ void updateGamma() {
     if (!runtime || !display || !presenter.gammaControl) return;
     SDL_SetWindowGammaRamp(runtime->window(), display->gammaRamp(0), display->gammaRamp(1), display->gammaRamp(2));
 }
-
-bool hasGammaControl() { return presenter.gammaControl; }
 
 bool isRefreshEvent(unsigned type) { return refreshEventType && type == refreshEventType; }
 

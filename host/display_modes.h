@@ -15,7 +15,6 @@ enum DisplayFlags { WindowedDisplay = 1, ScaledDisplay = 2 };
 GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, int flags);
 // Does nothing unless display is the open one.
 void closeDisplay(GraphicsDisplay* display);
-GraphicsDisplay* openedDisplay();
 
 // Shows the back buffer: full screen flips the two buffers; windows show the shared pixels. With vwait the
 // frame waits for the vertical blank (the renderer's vsync, else a sleep to the next refresh tick).
@@ -34,6 +33,5 @@ bool isRefreshEvent(unsigned type);
 void setPointerVisible(bool visible);
 // Sends the display's gamma ramps to the screen where the window system allows it (full screen only).
 void updateGamma();
-bool hasGammaControl();
 
 }  // namespace host
