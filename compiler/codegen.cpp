@@ -867,6 +867,10 @@ private:
         return n->type.is(Kind::Int) && (n->kind == NodeKind::IntLit || n->kind == NodeKind::Name);
     }
 
+    static bool commutative(const std::string& op) {
+        return op == "+" || op == "*" || op == "and" || op == "or" || op == "xor";
+    }
+
     // Left operand in EAX, right operand in ECX (or applied directly when simple).
     void intOperands(Node* n) {
         expression(n->lhs);
@@ -972,6 +976,13 @@ private:
             callRuntime("Mod", fromExpr(n->lhs), fromExpr(n->rhs));
             return;
         }
+        if (commutative(op) && simpleInt(n->lhs) && !simpleInt(n->rhs)) {
+            // The simple operand goes second, with no need to save the other.
+            Node swapped = *n;
+            std::swap(swapped.lhs, swapped.rhs);
+            binary(&swapped);
+            return;
+        }
         intOperands(n);
         if (op == "+") intAlu(Alu::Add, n->rhs);
         else if (op == "-") intAlu(Alu::Sub, n->rhs);
@@ -1013,7 +1024,14 @@ private:
         }
         FloatOp direct = op == "+" ? FloatOp::Add : op == "-" ? FloatOp::Sub : op == "*" ? FloatOp::Mul : FloatOp::Div;
         FloatOp reversed = op == "-" ? FloatOp::SubR : op == "/" ? FloatOp::DivR : direct;
-        expression(n->lhs);
+        Node* l = n->lhs;
+        if (l->kind == NodeKind::Name && n->rhs->kind != NodeKind::Name && n->rhs->kind != NodeKind::FloatLit) {
+            // A variable on the left is applied last, as the memory operand of the reversed operation.
+            expression(n->rhs);
+            a_.fop(reversed, slot(l->var));
+            return;
+        }
+        expression(l);
         Node* r = n->rhs;
         if (r->kind == NodeKind::FloatLit) {
             a_.fop(direct, Mem::symbolic(floatSymbol(r->floatValue)));

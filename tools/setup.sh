@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential gcc-multilib g++-multilib cmake ninja-build pkg-config
+  build-essential gcc-multilib g++-multilib cmake ninja-build pkg-config lua5.4
   xvfb xauth xdotool
   libsdl2-dev:i386
   libfreeimage-dev:i386
