@@ -7,9 +7,6 @@
 
 namespace {
 
-enum MouseAxis { MouseAxisX, MouseAxisY, MouseAxisWheel };
-enum JoyAxis { JoyAxisX, JoyAxisY, JoyAxisZ, JoyAxisU, JoyAxisV, JoyAxisPitch, JoyAxisYaw, JoyAxisRoll, JoyAxisHat };
-
 constexpr int waitStepMilliseconds = 20;
 constexpr float notchesPerWheelUnit = 0.008333334f;  // 1 / 120
 constexpr float dirThreshold = 0.33333334f;

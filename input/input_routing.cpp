@@ -9,8 +9,6 @@
 
 namespace {
 
-enum MouseAxis { MouseAxisX, MouseAxisY, MouseAxisWheel };
-
 constexpr float wheelUnitsPerNotch = 120.0f;
 constexpr Uint32 trackedButtons = SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK;
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-enum AxisIndex { AxisX, AxisY, AxisZ, AxisU, AxisV, AxisPitch, AxisYaw, AxisRoll, AxisHat };
-
 constexpr int lastButton = 31;
 constexpr Uint32 pollInterval = 3;
 constexpr float hatCentred = -1.0f;
@@ -85,7 +83,7 @@ bool JoystickDevice::reattach(int deviceIndex) {
 
 void JoystickDevice::clearState() {
     reset();
-    setAxis(AxisHat, hatCentred);
+    setAxis(JoyAxisHat, hatCentred);
     readSinceClear_ = false;
 }
 
@@ -107,14 +105,14 @@ void JoystickDevice::readGamepad() {
     };
     float leftTrigger = triggerValue(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
     float rightTrigger = triggerValue(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
-    setAxis(AxisX, normalised(axis(SDL_CONTROLLER_AXIS_LEFTX)));
-    setAxis(AxisY, normalised(axis(SDL_CONTROLLER_AXIS_LEFTY)));
-    setAxis(AxisZ, leftTrigger - rightTrigger);
-    setAxis(AxisU, leftTrigger);
-    setAxis(AxisV, rightTrigger);
-    setAxis(AxisPitch, normalised(axis(SDL_CONTROLLER_AXIS_RIGHTX)));
-    setAxis(AxisYaw, normalised(axis(SDL_CONTROLLER_AXIS_RIGHTY)));
-    setAxis(AxisHat, hatDegrees(pressed(SDL_CONTROLLER_BUTTON_DPAD_UP), pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+    setAxis(JoyAxisX, normalised(axis(SDL_CONTROLLER_AXIS_LEFTX)));
+    setAxis(JoyAxisY, normalised(axis(SDL_CONTROLLER_AXIS_LEFTY)));
+    setAxis(JoyAxisZ, leftTrigger - rightTrigger);
+    setAxis(JoyAxisU, leftTrigger);
+    setAxis(JoyAxisV, rightTrigger);
+    setAxis(JoyAxisPitch, normalised(axis(SDL_CONTROLLER_AXIS_RIGHTX)));
+    setAxis(JoyAxisYaw, normalised(axis(SDL_CONTROLLER_AXIS_RIGHTY)));
+    setAxis(JoyAxisHat, hatDegrees(pressed(SDL_CONTROLLER_BUTTON_DPAD_UP), pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
                                 pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN), pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT)));
     int code = 1;
     for (SDL_GameControllerButton button : gamepadButtons) setDown(code++, pressed(button));
@@ -122,12 +120,12 @@ void JoystickDevice::readGamepad() {
 
 void JoystickDevice::readJoystick() {
     int axes = SDL_JoystickNumAxes(joystick_);
-    for (int index = AxisX; index <= AxisRoll; ++index) {
+    for (int index = JoyAxisX; index <= JoyAxisRoll; ++index) {
         int source = joystickAxisSource[index];
         setAxis(index, source < axes ? normalised(SDL_JoystickGetAxis(joystick_, source)) : 0.0f);
     }
     Uint8 hat = SDL_JoystickNumHats(joystick_) > 0 ? SDL_JoystickGetHat(joystick_, 0) : SDL_HAT_CENTERED;
-    setAxis(AxisHat, hatDegrees(hat & SDL_HAT_UP, hat & SDL_HAT_RIGHT, hat & SDL_HAT_DOWN, hat & SDL_HAT_LEFT));
+    setAxis(JoyAxisHat, hatDegrees(hat & SDL_HAT_UP, hat & SDL_HAT_RIGHT, hat & SDL_HAT_DOWN, hat & SDL_HAT_LEFT));
     int buttons = std::min(SDL_JoystickNumButtons(joystick_), lastButton);
     for (int button = 0; button < buttons; ++button) {
         setDown(button + 1, SDL_JoystickGetButton(joystick_, button) != 0);

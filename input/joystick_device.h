@@ -8,6 +8,9 @@
 
 enum JoystickType { GamepadJoystick = 1, OtherJoystick = 2 };
 
+// A joystick's axes: −1 … +1 each, and the hat in degrees clockwise from up, or −1 when centred.
+enum JoystickAxis { JoyAxisX, JoyAxisY, JoyAxisZ, JoyAxisU, JoyAxisV, JoyAxisPitch, JoyAxisYaw, JoyAxisRoll, JoyAxisHat };
+
 class JoystickDevice final : public InputDevice {
 public:
     // Null when the device cannot be opened.

@@ -5,18 +5,15 @@
 #include <SDL2/SDL_scancode.h>
 
 namespace keys {
-constexpr int escape = 1;
 constexpr int leftCtrl = 29;
 constexpr int leftShift = 42;
 constexpr int rightShift = 54;
-constexpr int leftAlt = 56;
 constexpr int keypadMultiply = 55;
 constexpr int keypadMinus = 74;
 constexpr int keypadPlus = 78;
 constexpr int keypadEnter = 156;
 constexpr int rightCtrl = 157;
 constexpr int keypadDivide = 181;
-constexpr int rightAlt = 184;
 constexpr int home = 199;
 constexpr int up = 200;
 constexpr int pageUp = 201;

@@ -5,6 +5,9 @@
 
 class HostRuntime;
 
+// The mouse's axes: its position in display pixels, and its wheel in units of 120 per notch.
+enum MouseAxis { MouseAxisX, MouseAxisY, MouseAxisWheel };
+
 class MessageFedDevice final : public InputDevice {
 public:
     explicit MessageFedDevice(HostRuntime& host) : host_(host) {}
