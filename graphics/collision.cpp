@@ -1,59 +1,92 @@
+// The overlap and collision tests and their commands, in one unit so that the commands, which games call
+// dozens of times a frame, compile into one straight path.
 #include "graphics/collision.h"
 
 #include <algorithm>
 
 #include "graphics/canvas.h"
+#include "graphics/image.h"
+#include "graphics/image_commands.h"
 
 namespace {
 
-struct Placed {
-    Canvas* canvas;
-    int64_t x, y;
-};
-
-Placed place(Canvas& canvas, int x, int y) { return {&canvas, int64_t(x) - canvas.handleX(), int64_t(y) - canvas.handleY()}; }
-
-bool boxesOverlap(const Placed& a, const Placed& b) {
-    return rectsOverlap(a.x, a.y, a.canvas->width(), a.canvas->height(), b.x, b.y, b.canvas->width(),
-                        b.canvas->height());
-}
-
 // Pixel x of a mask row is bit 31 - x % 32 of word x / 32: the most significant bit is the leftmost pixel.
-constexpr uint32_t fromColumn(int k) { return 0xFFFFFFFFu >> k; }     // columns k..31 of a word
+constexpr uint32_t fromColumn(int k) { return 0xFFFFFFFFu >> k; }           // columns k..31 of a word
 constexpr uint32_t throughColumn(int k) { return 0xFFFFFFFFu << (31 - k); }  // columns 0..k of a word
 
-// Whether the masks share a set bit where their overlapping boxes meet. left is the canvas placed further
-// left (or either when level). Each of right's mask words is shifted into line with left's words; the bits
-// it pushes out carry into the next word. right's words are read only where they hold overlap columns, so
-// no read goes past the end of a row.
-bool masksMeet(const Placed& left, const Placed& right) {
-    Canvas& l = *left.canvas;
-    Canvas& r = *right.canvas;
-    const uint32_t* leftMask = l.collisionMask();
-    const uint32_t* rightMask = r.collisionMask();
-    int startColumn = static_cast<int>(right.x - left.x);  // in left's columns
-    int columns = static_cast<int>(std::min(left.x + l.width(), right.x + r.width()) - right.x);
-    int64_t top = std::max(left.y, right.y);
-    int rows = static_cast<int>(std::min(left.y + l.height(), right.y + r.height()) - top);
-    const uint32_t* leftRow = leftMask + (top - left.y) * l.maskWordsPerRow();
-    const uint32_t* rightRow = rightMask + (top - right.y) * r.maskWordsPerRow();
+// Whether the masks share a set bit where the boxes, known to overlap, meet; right is placed (dx, dy) from
+// left with dx >= 0. Each of right's mask words is shifted into line with left's words; the bits it pushes
+// out carry into the next word. right's words are read only where they hold overlap columns, so no read
+// goes past the end of a row.
+bool masksMeet(Canvas& left, Canvas& right, int dx, int dy) {
+    // Strides in locals: mask words may alias int fields, which would otherwise be reloaded every row.
+    const int leftStride = left.maskWordsPerRow(), rightStride = right.maskWordsPerRow();
+    const unsigned startColumn = dx;  // in left's columns
+    const unsigned columns = std::min(left.width() - dx, right.width());
+    const int leftTop = std::max(dy, 0), rightTop = std::max(-dy, 0);
+    const int rows = std::min(left.height() - leftTop, right.height() - rightTop);
 
-    int shift = startColumn % 32;
-    int first = startColumn / 32;
-    int lastColumn = startColumn + columns - 1;
-    int words = lastColumn / 32 - first;  // whole words before the last one
-    uint32_t tail = throughColumn(lastColumn % 32);
-    bool lastRightWord = columns - 1 >= words * 32;  // the last word needs a word of right beyond the carry
-    for (int row = 0; row < rows; ++row, leftRow += l.maskWordsPerRow(), rightRow += r.maskWordsPerRow()) {
-        const uint32_t* lw = leftRow + first;
+    const unsigned shift = startColumn % 32;
+    const unsigned first = startColumn / 32;
+    const unsigned lastColumn = startColumn + columns - 1;
+    const unsigned words = lastColumn / 32 - first;  // whole words before the last one
+    const uint32_t tail = throughColumn(lastColumn % 32);
+    const uint32_t* leftRow = left.collisionMask() + leftTop * leftStride + first;
+    const uint32_t* rightRow = right.collisionMask() + rightTop * rightStride;
+
+    if (words == 0) {
+        // The overlap lies within one word of left: right's first word, shifted, covers all of it.
+        for (int row = 0; row < rows; ++row, leftRow += leftStride, rightRow += rightStride)
+            if ((rightRow[0] >> shift) & leftRow[0] & tail) return true;
+        return false;
+    }
+    const bool lastRightWord = columns - 1 >= words * 32;  // the last word needs a word of right beyond the carry
+    for (int row = 0; row < rows; ++row, leftRow += leftStride, rightRow += rightStride) {
         uint32_t carry = 0;
-        for (int j = 0; j < words; ++j) {
+        for (unsigned j = 0; j < words; ++j) {
             uint32_t w = rightRow[j];
-            if (((w >> shift) | carry) & lw[j]) return true;
+            if (((w >> shift) | carry) & leftRow[j]) return true;
             carry = shift ? w << (32 - shift) : 0;
         }
         uint32_t w = lastRightWord ? rightRow[words] : 0;
-        if (((w >> shift) | carry) & lw[words] & tail) return true;
+        if (((w >> shift) | carry) & leftRow[words] & tail) return true;
+    }
+    return false;
+}
+
+inline bool collide(Canvas& a, int ax, int ay, Canvas& b, int bx, int by, bool boxesOnly) {
+    // b's placed position relative to a's; the boxes overlap when it is less than a's size one way and
+    // b's size the other. Overlapping boxes lie less than a width or height apart, so then it fits an int.
+    int64_t dx = (int64_t(bx) - b.handleX()) - (int64_t(ax) - a.handleX());
+    int64_t dy = (int64_t(by) - b.handleY()) - (int64_t(ay) - a.handleY());
+    if (dx >= a.width() || -dx >= b.width() || dy >= a.height() || -dy >= b.height()) return false;
+    if (boxesOnly) return true;
+    return dx >= 0 ? masksMeet(a, b, int(dx), int(dy)) : masksMeet(b, a, int(-dx), int(-dy));
+}
+
+inline bool collideWithRect(Canvas& canvas, int x, int y, int rectX, int rectY, int rectWidth, int rectHeight,
+                            bool boxOnly) {
+    int64_t px = int64_t(x) - canvas.handleX(), py = int64_t(y) - canvas.handleY();
+    if (!rectsOverlap(px, py, canvas.width(), canvas.height(), rectX, rectY, rectWidth, rectHeight)) return false;
+    if (boxOnly) return true;
+    // A rectangle of zero or negative size can pass the box test but covers no pixel.
+    int64_t x0 = std::max<int64_t>(px, rectX), x1 = std::min<int64_t>(px + canvas.width(), int64_t(rectX) + rectWidth);
+    int64_t y0 = std::max<int64_t>(py, rectY), y1 = std::min<int64_t>(py + canvas.height(), int64_t(rectY) + rectHeight);
+    if (x1 <= x0 || y1 <= y0) return false;
+
+    const int stride = canvas.maskWordsPerRow();
+    const unsigned firstColumn = unsigned(x0 - px), lastColumn = unsigned(x1 - px - 1);
+    const unsigned first = firstColumn / 32, last = lastColumn / 32;
+    uint32_t head = fromColumn(firstColumn % 32);
+    const uint32_t tail = throughColumn(lastColumn % 32);
+    if (first == last) head &= tail;
+    const uint32_t* row = canvas.collisionMask() + int(y0 - py) * stride;
+    for (int rows = int(y1 - y0); rows > 0; --rows, row += stride) {
+        if (row[first] & head) return true;
+        if (first == last) continue;
+        for (unsigned k = first + 1; k < last; ++k)
+            if (row[k]) return true;
+        if (row[last] & tail) return true;
     }
     return false;
 }
@@ -61,34 +94,32 @@ bool masksMeet(const Placed& left, const Placed& right) {
 }  // namespace
 
 bool canvasesCollide(Canvas& a, int ax, int ay, Canvas& b, int bx, int by, bool boxesOnly) {
-    Placed pa = place(a, ax, ay), pb = place(b, bx, by);
-    if (!boxesOverlap(pa, pb)) return false;
-    if (boxesOnly) return true;
-    return pa.x <= pb.x ? masksMeet(pa, pb) : masksMeet(pb, pa);
+    return collide(a, ax, ay, b, bx, by, boxesOnly);
 }
 
 bool canvasRectCollide(Canvas& canvas, int x, int y, int rectX, int rectY, int rectWidth, int rectHeight,
                        bool boxOnly) {
-    Placed p = place(canvas, x, y);
-    if (!rectsOverlap(p.x, p.y, canvas.width(), canvas.height(), rectX, rectY, rectWidth, rectHeight)) return false;
-    if (boxOnly) return true;
-    // A rectangle of zero or negative size can pass the box test but covers no pixel.
-    int64_t x0 = std::max<int64_t>(p.x, rectX), x1 = std::min<int64_t>(p.x + canvas.width(), int64_t(rectX) + rectWidth);
-    int64_t y0 = std::max<int64_t>(p.y, rectY), y1 = std::min<int64_t>(p.y + canvas.height(), int64_t(rectY) + rectHeight);
-    if (x1 <= x0 || y1 <= y0) return false;
+    return collideWithRect(canvas, x, y, rectX, rectY, rectWidth, rectHeight, boxOnly);
+}
 
-    const uint32_t* mask = canvas.collisionMask();
-    int firstColumn = static_cast<int>(x0 - p.x), lastColumn = static_cast<int>(x1 - p.x - 1);
-    int first = firstColumn / 32, last = lastColumn / 32;
-    uint32_t head = fromColumn(firstColumn % 32), tail = throughColumn(lastColumn % 32);
-    if (first == last) head &= tail;
-    for (int64_t y = y0 - p.y; y < y1 - p.y; ++y) {
-        const uint32_t* row = mask + y * canvas.maskWordsPerRow();
-        if (row[first] & head) return true;
-        if (first == last) continue;
-        for (int k = first + 1; k < last; ++k)
-            if (row[k]) return true;
-        if (row[last] & tail) return true;
-    }
-    return false;
+// The commands: bounding boxes use frame 0, pixel-exact tests the frames given.
+
+int RectsOverlap(int x1, int y1, int width1, int height1, int x2, int y2, int width2, int height2) {
+    return rectsOverlap(x1, y1, width1, height1, x2, y2, width2, height2) ? 1 : 0;
+}
+
+int ImagesOverlap(int image1, int x1, int y1, int image2, int x2, int y2) {
+    return collide(*frameArgument(image1, 0), x1, y1, *frameArgument(image2, 0), x2, y2, true) ? 1 : 0;
+}
+
+int ImagesCollide(int image1, int x1, int y1, int frame1, int image2, int x2, int y2, int frame2) {
+    return collide(*frameArgument(image1, frame1), x1, y1, *frameArgument(image2, frame2), x2, y2, false) ? 1 : 0;
+}
+
+int ImageRectOverlap(int image, int x, int y, int rectX, int rectY, int rectWidth, int rectHeight) {
+    return collideWithRect(*frameArgument(image, 0), x, y, rectX, rectY, rectWidth, rectHeight, true) ? 1 : 0;
+}
+
+int ImageRectCollide(int image, int x, int y, int frame, int rectX, int rectY, int rectWidth, int rectHeight) {
+    return collideWithRect(*frameArgument(image, frame), x, y, rectX, rectY, rectWidth, rectHeight, false) ? 1 : 0;
 }

@@ -52,9 +52,6 @@ const char* imageArgumentProblem(int handle, int frame) {
     return nullptr;
 }
 
-Image* imageArgument(int handle, int frame) {
+void checkImageArgument(int handle, int frame) {
     if (const char* problem = imageArgumentProblem(handle, frame)) raiseRuntimeError(problem);
-    return fromHandle<Image>(handle);
 }
-
-Canvas* frameArgument(int handle, int frame) { return imageArgument(handle, frame)->frames[frame]; }

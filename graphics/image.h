@@ -4,6 +4,9 @@
 #pragma once
 #include <vector>
 
+#include "graphics/graphics_state.h"
+#include "startup/runtime_interface.h"
+
 class Canvas;
 
 struct Image {
@@ -20,9 +23,16 @@ bool isLiveImage(const Image* image);
 // Frees canvases made so far for an image that could not be completed.
 void freeFrames(const std::vector<Canvas*>& frames);
 
-// Image arguments of commands. In debug mode the image must be live ("Image does not exist") and the frame
-// below its frame count as an unsigned comparison ("Image frame out of range"); otherwise nothing is checked.
-Image* imageArgument(int handle, int frame = 0);
-Canvas* frameArgument(int handle, int frame);
-// The error text imageArgument would raise, or null; for commands that must release arguments first.
+// The error text of an image argument in debug mode, or null: the image must be live ("Image does not
+// exist") and the frame below its frame count as an unsigned comparison ("Image frame out of range").
 const char* imageArgumentProblem(int handle, int frame);
+// Raises the error imageArgumentProblem gives, if any.
+void checkImageArgument(int handle, int frame);
+
+// Image arguments of commands: checked in debug mode only, inline since the drawing and collision
+// commands run many times a frame.
+inline Image* imageArgument(int handle, int frame = 0) {
+    if (debugMode) checkImageArgument(handle, frame);
+    return fromHandle<Image>(handle);
+}
+inline Canvas* frameArgument(int handle, int frame) { return imageArgument(handle, frame)->frames[frame]; }
