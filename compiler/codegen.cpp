@@ -2,8 +2,9 @@
 // string, object, address) or on the x87 top (float); intermediates are pushed on the machine stack, and
 // the x87 stack holds at most that one value, so it is empty at every call. Calls follow the runtime's
 // contract (cdecl, caller pops) and are made with the stack 16-byte aligned: each frame aligns itself on
-// entry and the generator tracks how deep it has pushed. Only EAX, ECX and EDX are used, so EBX, ESI,
-// EDI and EBP never need saving.
+// entry and the generator tracks how deep it has pushed. EAX, ECX and EDX are scratch; EBX, ESI and EDI,
+// which every call preserves, hold the three most used int locals of a function (saved on entry).
+#include <algorithm>
 #include <cstring>
 
 #include "compiler/ast.h"
@@ -181,6 +182,60 @@ private:
         }
     }
 
+    bool inRegister(const Variable* v) const { return registers_.count(v) != 0; }
+
+    void loadVariable(const Variable* v, const Type& t) {
+        if (inRegister(v)) a_.movRegReg(EAX, registers_.at(v));
+        else load(slot(v), t);
+    }
+    void storeVariable(const Variable* v, const Type& t) {
+        if (inRegister(v)) a_.movRegReg(registers_.at(v), EAX);
+        else storeResult(slot(v), t);
+    }
+    void aluVariable(Alu op, Reg dst, const Variable* v) {
+        if (inRegister(v)) a_.alu(op, dst, registers_.at(v));
+        else a_.alu(op, dst, slot(v));
+    }
+
+    // Uses of each variable, a use inside a loop counting as eight outside it.
+    void countUses(const Node* n, long weight, std::map<const Variable*, long>& uses) const {
+        if (!n) return;
+        if (n->var) uses[n->var] += weight;
+        long inner = weight;
+        if (n->kind == NodeKind::For || n->kind == NodeKind::While || n->kind == NodeKind::Repeat ||
+            n->kind == NodeKind::ForEach)
+            inner = std::min(weight * 8, 1L << 24);
+        if (n->kind == NodeKind::For && n->limit) uses[n->limit] += inner;
+        for (const Node* child : {n->lhs, n->rhs, n->extra}) countUses(child, weight, uses);
+        for (const Node* child : n->args) countUses(child, weight, uses);
+        for (const Node* child : n->body) countUses(child, inner, uses);
+        for (const Node* child : n->elseBody) countUses(child, weight, uses);
+        for (const Branch& b : n->branches) {
+            countUses(b.cond, weight, uses);
+            for (const Node* child : b.body) countUses(child, weight, uses);
+        }
+        for (const CaseClause& c : n->cases) {
+            for (const Node* child : c.values) countUses(child, weight, uses);
+            for (const Node* child : c.body) countUses(child, weight, uses);
+        }
+        if (n->kind == NodeKind::Repeat && n->lhs) countUses(n->lhs, inner - weight, uses);
+        if (n->kind == NodeKind::While) countUses(n->lhs, inner - weight, uses);
+    }
+
+    // Gives the most used int locals the registers that calls preserve.
+    void allocateRegisters(FunctionDecl& f) {
+        registers_.clear();
+        std::map<const Variable*, long> uses;
+        for (const Node* n : *f.body) countUses(n, 1, uses);
+        std::vector<std::pair<long, const Variable*>> ranked;
+        for (const Variable* v : f.locals)
+            if (v->storage == Variable::Local && v->type.is(Kind::Int) && !v->vector && uses[v] > 1)
+                ranked.push_back({uses[v], v});
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        const Reg preserved[] = {EBX, ESI, EDI};
+        for (size_t i = 0; i < ranked.size() && i < 3; ++i) registers_[ranked[i].second] = preserved[i];
+    }
+
     void push(Reg r) {
         a_.push(r);
         depth_ += 4;
@@ -279,19 +334,25 @@ private:
         depth_ = 0;
         a_.bind(functionLabels_[&f]);
         // Locals below EBP, then the result and (main program) the count of pending Gosubs.
+        allocateRegisters(f);
         int offset = 0;
         for (Variable* v : f.locals)
             if (v->storage == Variable::Local) v->offset = (offset += 4);
         resultSlot_ = Mem::at(EBP, -(offset += 4));
         gosubSlot_ = Mem::at(EBP, -(offset += 4));
+        int zeroed = offset;
+        saved_.clear();
+        for (const auto& [v, reg] : registers_) saved_.push_back({reg, Mem::at(EBP, -(offset += 4))});
         int frame = (offset + 15) / 16 * 16;
 
         a_.push(EBP);
         a_.movRegReg(EBP, ESP);
         a_.alu(Alu::And, ESP, -16);
         a_.alu(Alu::Sub, ESP, frame);
+        for (const auto& [reg, save] : saved_) a_.movMemReg(save, reg);
         a_.movRegImm(EAX, 0);
-        for (int at = 4; at <= offset; at += 4) a_.movMemReg(Mem::at(EBP, -at), EAX);
+        for (int at = 4; at <= zeroed; at += 4) a_.movMemReg(Mem::at(EBP, -at), EAX);
+        for (const auto& [v, reg] : registers_) a_.movRegReg(reg, EAX);
 
         if (debug_) {
             std::string fileSymbol = stringSymbol(f.isMain ? p_.mainFile : f.loc.file ? f.loc.file->path : p_.mainFile);
@@ -342,6 +403,7 @@ private:
             default: a_.movRegMem(EAX, resultSlot_); break;
             }
         }
+        for (const auto& [reg, save] : saved_) a_.movRegMem(reg, save);
         a_.movRegReg(ESP, EBP);
         a_.pop(EBP);
         a_.ret();
@@ -482,7 +544,7 @@ private:
         bool up = isFloat ? n->extra->floatValue > 0 : n->extra->intValue > 0;
         assign(n->lhs, n->rhs);
         expression(n->args[0]);
-        storeResult(limit, v->type);
+        storeVariable(n->limit, v->type);
         Label top = a_.newLabel(), end = a_.newLabel();
         a_.bind(top);
         if (isFloat) {
@@ -493,8 +555,9 @@ private:
             a_.fstpSt(0);
             a_.jcc(CondB, end);
         } else {
-            a_.movRegMem(EAX, var);
-            a_.alu(Alu::Cmp, EAX, limit);
+            Reg counter = inRegister(v) ? registers_.at(v) : EAX;
+            if (counter == EAX) a_.movRegMem(EAX, var);
+            aluVariable(Alu::Cmp, counter, n->limit);
             a_.jcc(up ? CondG : CondL, end);
         }
         loop(n->body, end);
@@ -502,6 +565,8 @@ private:
             a_.fld(var);
             a_.fop(FloatOp::Add, Mem::symbolic(floatSymbol(n->extra->floatValue)));
             a_.fstp(var);
+        } else if (inRegister(v)) {
+            a_.alu(Alu::Add, registers_.at(v), n->extra->intValue);
         } else {
             a_.aluMemImm(Alu::Add, var, n->extra->intValue);
         }
@@ -557,7 +622,7 @@ private:
         else if (t.is(Kind::Object)) callRuntime("ObjStore", fromAddress(value), fromExpr(n->lhs));
         else {
             expression(n->lhs);
-            storeResult(value, t);
+            storeVariable(selected, t);
         }
         Label end = a_.newLabel(), otherwise = a_.newLabel();
         std::vector<Label> bodies;
@@ -619,7 +684,7 @@ private:
         }
         if (target->kind == NodeKind::Name) {
             expression(value);
-            storeResult(slot(target->var), t);
+            storeVariable(target->var, t);
             return;
         }
         expression(value);
@@ -738,7 +803,7 @@ private:
             else callRuntime("StrConst", fromSymbol(stringSymbol(n->text)));
             break;
         case NodeKind::NullLit: a_.movRegImm(EAX, 0); break;
-        case NodeKind::Name: load(slot(n->var), n->type); break;
+        case NodeKind::Name: loadVariable(n->var, n->type); break;
         case NodeKind::ArrayElem:
         case NodeKind::VecElem:
         case NodeKind::Field:
@@ -883,13 +948,14 @@ private:
 
     void intAlu(Alu op, Node* rhs) {
         if (rhs->kind == NodeKind::IntLit) a_.alu(op, EAX, rhs->intValue);
-        else if (rhs->kind == NodeKind::Name && simpleInt(rhs)) a_.alu(op, EAX, slot(rhs->var));
+        else if (rhs->kind == NodeKind::Name && simpleInt(rhs)) aluVariable(op, EAX, rhs->var);
         else a_.alu(op, EAX, ECX);
     }
 
     void rhsInEcx(Node* rhs) {
         if (!simpleInt(rhs)) return;
         if (rhs->kind == NodeKind::IntLit) a_.movRegImm(ECX, rhs->intValue);
+        else if (inRegister(rhs->var)) a_.movRegReg(ECX, registers_.at(rhs->var));
         else a_.movRegMem(ECX, slot(rhs->var));
     }
 
@@ -991,6 +1057,7 @@ private:
         else if (op == "xor") intAlu(Alu::Xor, n->rhs);
         else if (op == "*") {
             if (n->rhs->kind == NodeKind::IntLit) a_.imulImm(EAX, EAX, n->rhs->intValue);
+            else if (n->rhs->kind == NodeKind::Name && inRegister(n->rhs->var)) a_.imul(EAX, registers_.at(n->rhs->var));
             else if (n->rhs->kind == NodeKind::Name) a_.imul(EAX, slot(n->rhs->var));
             else a_.imul(EAX, ECX);
         } else if (op == "/") {
@@ -1037,7 +1104,8 @@ private:
             a_.fop(direct, Mem::symbolic(floatSymbol(r->floatValue)));
         } else if (r->kind == NodeKind::Name) {
             a_.fop(direct, slot(r->var));
-        } else if (r->kind == NodeKind::Convert && r->lhs->kind == NodeKind::Name && r->lhs->type.is(Kind::Int)) {
+        } else if (r->kind == NodeKind::Convert && r->lhs->kind == NodeKind::Name && r->lhs->type.is(Kind::Int) &&
+                   !inRegister(r->lhs->var)) {
             a_.fiop(direct, slot(r->lhs->var));
         } else {
             spillFloat();
@@ -1065,6 +1133,8 @@ private:
     Mem resultSlot_, gosubSlot_;
     std::vector<Label> exits_;
     int depth_ = 0;
+    std::map<const Variable*, Reg> registers_;    // int locals kept in registers that calls preserve
+    std::vector<std::pair<Reg, Mem>> saved_;      // the caller's values of those registers
 };
 
 }  // namespace

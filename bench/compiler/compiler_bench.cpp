@@ -100,9 +100,14 @@ int main() {
     std::vector<std::string> names = registeredNames();
     compileSpeed(names);
     std::printf("%-24s %10s %10s %8s\n", "kernel", "vorn ms", "lua ms", "ratio");
+    // The best of three runs each: the machine is shared, and the best run is the least disturbed.
     for (int i = 0; i < kernelCount; ++i) {
-        long vornMs = runVorn(kernels[i], names);
-        long luaMs = runLua(kernels[i]);
+        long vornMs = -1, luaMs = -1;
+        for (int run = 0; run < 3; ++run) {
+            long v = runVorn(kernels[i], names), l = runLua(kernels[i]);
+            if (v >= 0 && (vornMs < 0 || v < vornMs)) vornMs = v;
+            if (l >= 0 && (luaMs < 0 || l < luaMs)) luaMs = l;
+        }
         if (vornMs < 0 || luaMs < 0) {
             std::printf("%-24s %10ld %10ld %8s\n", kernels[i].name, vornMs, luaMs, "n/a");
             continue;
