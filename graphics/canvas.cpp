@@ -119,12 +119,9 @@ void Canvas::blit(int x, int y, const Canvas& source, int sourceX, int sourceY, 
     markModified(d);
 }
 
-const uint32_t* Canvas::collisionMask() {
-    if (collisionMask_.empty()) {
-        collisionMask_.assign(static_cast<size_t>(maskWordsPerRow_) * height(), 0);
-        updateMask(bounds_);
-    }
-    return collisionMask_.data();
+void Canvas::buildCollisionMask() {
+    collisionMask_.assign(static_cast<size_t>(maskWordsPerRow_) * height(), 0);
+    updateMask(bounds_);
 }
 
 void Canvas::updateMask(const IntRect& rect) {

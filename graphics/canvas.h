@@ -82,7 +82,10 @@ public:
 
     // The one-bit collision mask: row y starts at word y * maskWordsPerRow(), pixel x is bit 31 - x % 32
     // of word x / 32, set where the pixel's RGB differs from the mask colour's. Built on first use.
-    const uint32_t* collisionMask();
+    const uint32_t* collisionMask() {
+        if (collisionMask_.empty()) buildCollisionMask();
+        return collisionMask_.data();
+    }
     int maskWordsPerRow() const { return maskWordsPerRow_; }
     void updateMask(const IntRect& rect);
 
@@ -91,6 +94,7 @@ public:
 
 private:
     Canvas(int width, int height, const PixelFormat& format, int flags, uint8_t* pixels, int pitch);
+    void buildCollisionMask();
 
     int flags_;
     PixelFormat format_;
