@@ -221,6 +221,8 @@ struct CaseClause {
 };
 
 struct Node {
+    Node(NodeKind k, const Location& where) : kind(k), loc(where) {}
+
     NodeKind kind;
     Location loc;
     Type type = Type::of(Kind::Void);  // expressions, once checked

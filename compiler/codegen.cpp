@@ -1,9 +1,11 @@
 // Code generation: a stack machine over the checked tree. An expression leaves its value in EAX (int,
-// string, object, address) or on the x87 top (float); intermediates are pushed on the machine stack, and
-// the x87 stack holds at most that one value, so it is empty at every call. Calls follow the runtime's
+// string, object, address) or in XMM0 (float, single-precision SSE); intermediates are pushed on the
+// machine stack. The x87 is used only to take float results from calls, so its stack is empty at every
+// call, as the contract requires. Calls follow the runtime's
 // contract (cdecl, caller pops) and are made with the stack 16-byte aligned: each frame aligns itself on
 // entry and the generator tracks how deep it has pushed. EAX, ECX and EDX are scratch; EBX, ESI and EDI,
-// which every call preserves, hold the three most used int locals of a function (saved on entry).
+// which every call preserves, hold the three most used int locals of a function (saved on entry); XMM2 to
+// XMM7 hold float locals used far more than calls are made (stored before each call, reloaded after).
 #include <algorithm>
 #include <cstring>
 
@@ -16,8 +18,6 @@ namespace vorn {
 namespace {
 
 std::string runtime(const char* name) { return std::string("__vn") + name; }
-
-bool isLiteral(const Node* n) { return n->kind == NodeKind::IntLit || n->kind == NodeKind::FloatLit; }
 
 uint32_t floatBits(float f) {
     uint32_t bits;
@@ -162,6 +162,10 @@ private:
         }
         data_.word(0);
         data_.word(0);
+        if (!mxcsr_.empty()) {
+            data_.define(mxcsr_);
+            data_.word(0x1F80);  // SSE: round to nearest even, every exception masked
+        }
         for (const auto& [bits, symbol] : floats_) {
             data_.define(symbol);
             data_.word(static_cast<int32_t>(bits));
@@ -183,14 +187,31 @@ private:
     }
 
     bool inRegister(const Variable* v) const { return registers_.count(v) != 0; }
+    bool inXmm(const Variable* v) const { return xmmRegisters_.count(v) != 0; }
 
     void loadVariable(const Variable* v, const Type& t) {
         if (inRegister(v)) a_.movRegReg(EAX, registers_.at(v));
+        else if (inXmm(v)) a_.movssReg(XMM0, xmmRegisters_.at(v));
         else load(slot(v), t);
     }
     void storeVariable(const Variable* v, const Type& t) {
         if (inRegister(v)) a_.movRegReg(registers_.at(v), EAX);
+        else if (inXmm(v)) a_.movssReg(xmmRegisters_.at(v), XMM0);
         else storeResult(slot(v), t);
+    }
+    // Applies a float operation with a variable or literal as its second operand.
+    void sseOperand(SseOp op, Xmm dst, const Node* operand) {
+        if (operand->kind == NodeKind::FloatLit) a_.sse(op, dst, Mem::symbolic(floatSymbol(operand->floatValue)));
+        else if (inXmm(operand->var)) a_.sse(op, dst, xmmRegisters_.at(operand->var));
+        else a_.sse(op, dst, slot(operand->var));
+    }
+    void loadFloatOperand(Xmm dst, const Node* operand) {
+        if (operand->kind == NodeKind::FloatLit) a_.movssLoad(dst, Mem::symbolic(floatSymbol(operand->floatValue)));
+        else if (inXmm(operand->var)) a_.movssReg(dst, xmmRegisters_.at(operand->var));
+        else a_.movssLoad(dst, slot(operand->var));
+    }
+    static bool simpleFloat(const Node* n) {
+        return n->type.is(Kind::Float) && (n->kind == NodeKind::FloatLit || n->kind == NodeKind::Name);
     }
     void aluVariable(Alu op, Reg dst, const Variable* v) {
         if (inRegister(v)) a_.alu(op, dst, registers_.at(v));
@@ -205,7 +226,10 @@ private:
         if (n->kind == NodeKind::For || n->kind == NodeKind::While || n->kind == NodeKind::Repeat ||
             n->kind == NodeKind::ForEach)
             inner = std::min(weight * 8, 1L << 24);
-        if (n->kind == NodeKind::For && n->limit) uses[n->limit] += inner;
+        if (n->kind == NodeKind::For && n->limit) {
+            uses[n->limit] += inner;          // compared on every pass
+            uses[n->lhs->var] += 2 * inner;   // compared and stepped on every pass
+        }
         for (const Node* child : {n->lhs, n->rhs, n->extra}) countUses(child, weight, uses);
         for (const Node* child : n->args) countUses(child, weight, uses);
         for (const Node* child : n->body) countUses(child, inner, uses);
@@ -234,6 +258,56 @@ private:
         std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         const Reg preserved[] = {EBX, ESI, EDI};
         for (size_t i = 0; i < ranked.size() && i < 3; ++i) registers_[ranked[i].second] = preserved[i];
+
+        // A float register costs a store and a load at every call: worth it only where calls are rare.
+        xmmRegisters_.clear();
+        if (debug_) return;
+        long calls = 0;
+        for (const Node* n : *f.body) calls += countCalls(n, 1);
+        std::vector<std::pair<long, const Variable*>> floats;
+        for (const Variable* v : f.locals)
+            if (v->storage == Variable::Local && v->type.is(Kind::Float) && !v->vector && uses[v] > 2 * calls + 1)
+                floats.push_back({uses[v], v});
+        std::stable_sort(floats.begin(), floats.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < floats.size() && i < 6; ++i) xmmRegisters_[floats[i].second] = static_cast<Xmm>(2 + i);
+    }
+
+    // Calls made by the code of a node, weighted like uses: every string or object value and every call
+    // of a function, command or operator routine.
+    long countCalls(const Node* n, long weight) const {
+        if (!n) return 0;
+        long inner = weight;
+        if (n->kind == NodeKind::For || n->kind == NodeKind::While || n->kind == NodeKind::Repeat ||
+            n->kind == NodeKind::ForEach)
+            inner = std::min(weight * 8, 1L << 24);
+        long calls = 0;
+        bool callsOut = n->kind == NodeKind::Call || n->kind == NodeKind::CallStmt || n->type.is(Kind::String) ||
+                        n->kind == NodeKind::NewObj || n->kind == NodeKind::ForEach || n->kind == NodeKind::AbsOf ||
+                        n->kind == NodeKind::SgnOf || n->kind == NodeKind::Dim || n->kind == NodeKind::ReadValue ||
+                        (n->kind == NodeKind::Binary && (n->name == "^" || n->name == "mod"));
+        if (callsOut) calls += weight;
+        for (const Node* child : {n->lhs, n->rhs, n->extra}) calls += countCalls(child, weight);
+        for (const Node* child : n->args) calls += countCalls(child, weight);
+        for (const Node* child : n->body) calls += countCalls(child, inner);
+        for (const Node* child : n->elseBody) calls += countCalls(child, weight);
+        for (const Branch& b : n->branches) {
+            calls += countCalls(b.cond, weight);
+            for (const Node* child : b.body) calls += countCalls(child, weight);
+        }
+        for (const CaseClause& c : n->cases) {
+            for (const Node* child : c.values) calls += countCalls(child, weight);
+            for (const Node* child : c.body) calls += countCalls(child, weight);
+        }
+        return calls;
+    }
+
+    // Float registers do not survive calls: their variables' memory is brought up to date before each
+    // call and the registers reloaded after it.
+    void storeFloatRegisters() {
+        for (const auto& [v, x] : xmmRegisters_) a_.movssStore(slot(v), x);
+    }
+    void reloadFloatRegisters() {
+        for (const auto& [v, x] : xmmRegisters_) a_.movssLoad(x, slot(v));
     }
 
     void push(Reg r) {
@@ -247,21 +321,35 @@ private:
     void spillFloat() {
         a_.alu(Alu::Sub, ESP, 4);
         depth_ += 4;
-        a_.fstp(Mem::at(ESP));
+        a_.movssStore(Mem::at(ESP), XMM0);
+    }
+    // Takes the spilled left operand into XMM0 and the right one, from XMM0, into XMM1.
+    void unspillFloatOperands() {
+        a_.movssReg(XMM1, XMM0);
+        a_.movssLoad(XMM0, Mem::at(ESP));
+        a_.alu(Alu::Add, ESP, 4);
+        depth_ -= 4;
     }
 
-    // Reserves aligned room for a call's arguments; returns the bytes to release after the call.
-    int beginCall(int args) {
-        int bytes = 4 * args;
+    // Reserves aligned room for a call's arguments; returns the bytes to release after the call. A call
+    // with a float result gets at least one slot, through which the result moves from the x87 to XMM0.
+    int beginCall(int args, bool floatResult = false) {
+        storeFloatRegisters();
+        int bytes = 4 * std::max(args, floatResult ? 1 : 0);
         int pad = (16 - (depth_ + bytes) % 16) % 16;
         int total = bytes + pad;
         if (total) a_.alu(Alu::Sub, ESP, total);
         depth_ += total;
         return total;
     }
-    void endCall(int total) {
+    void endCall(int total, bool floatResult = false) {
+        if (floatResult) {
+            a_.fstp(arg(0));
+            a_.movssLoad(XMM0, arg(0));
+        }
         if (total) a_.alu(Alu::Add, ESP, total);
         depth_ -= total;
+        reloadFloatRegisters();
     }
     static Mem arg(int i) { return Mem::at(ESP, 4 * i); }
 
@@ -284,18 +372,26 @@ private:
     }
 
     void storeResult(const Mem& m, const Type& t) {
-        if (t.is(Kind::Float)) a_.fstp(m);
+        if (t.is(Kind::Float)) a_.movssStore(m, XMM0);
         else a_.movMemReg(m, EAX);
     }
 
-    // Calls a runtime operation with arguments already computed by the given steps.
+    // Calls a runtime operation with arguments computed by the given steps.
     template <class... Steps>
     void callRuntime(const char* name, Steps... steps) {
-        int frame = beginCall(static_cast<int>(sizeof...(steps)));
+        callRuntimeFor(false, name, steps...);
+    }
+    template <class... Steps>
+    void callRuntimeFloat(const char* name, Steps... steps) {
+        callRuntimeFor(true, name, steps...);
+    }
+    template <class... Steps>
+    void callRuntimeFor(bool floatResult, const char* name, Steps... steps) {
+        int frame = beginCall(static_cast<int>(sizeof...(steps)), floatResult);
         int i = 0;
         (steps(i++), ...);
         a_.callSymbol(runtime(name));
-        endCall(frame);
+        endCall(frame, floatResult);
     }
 
     auto fromEax() {
@@ -353,6 +449,8 @@ private:
         a_.movRegImm(EAX, 0);
         for (int at = 4; at <= zeroed; at += 4) a_.movMemReg(Mem::at(EBP, -at), EAX);
         for (const auto& [v, reg] : registers_) a_.movRegReg(reg, EAX);
+        for (const auto& [v, x] : xmmRegisters_) a_.xorps(x, x);
+        if (f.isMain) a_.ldmxcsr(Mem::symbolic(mxcsrSymbol()));
 
         if (debug_) {
             std::string fileSymbol = stringSymbol(f.isMain ? p_.mainFile : f.loc.file ? f.loc.file->path : p_.mainFile);
@@ -520,7 +618,6 @@ private:
     void discard(Node* n) {
         call(n);
         if (n->type.is(Kind::String)) callRuntime("StrRelease", fromEax());
-        else if (n->type.is(Kind::Float)) a_.fstpSt(0);
     }
 
     void ifStatement(Node* n) {
@@ -549,10 +646,12 @@ private:
         a_.bind(top);
         if (isFloat) {
             // Continue while the limit is not passed; a NaN ends the loop.
-            a_.fld(up ? var : limit);
-            a_.fld(up ? limit : var);
-            a_.fucomip(1);
-            a_.fstpSt(0);
+            Node counter{NodeKind::Name, n->loc}, last{NodeKind::Name, n->loc};
+            counter.var = v, counter.type = v->type;
+            last.var = n->limit, last.type = v->type;
+            loadFloatOperand(XMM0, up ? &last : &counter);
+            loadFloatOperand(XMM1, up ? &counter : &last);
+            a_.ucomiss(XMM0, XMM1);
             a_.jcc(CondB, end);
         } else {
             Reg counter = inRegister(v) ? registers_.at(v) : EAX;
@@ -561,10 +660,12 @@ private:
             a_.jcc(up ? CondG : CondL, end);
         }
         loop(n->body, end);
-        if (isFloat) {
-            a_.fld(var);
-            a_.fop(FloatOp::Add, Mem::symbolic(floatSymbol(n->extra->floatValue)));
-            a_.fstp(var);
+        if (isFloat && inXmm(v)) {
+            a_.sse(SseOp::Add, xmmRegisters_.at(v), Mem::symbolic(floatSymbol(n->extra->floatValue)));
+        } else if (isFloat) {
+            a_.movssLoad(XMM0, var);
+            a_.sse(SseOp::Add, XMM0, Mem::symbolic(floatSymbol(n->extra->floatValue)));
+            a_.movssStore(var, XMM0);
         } else if (inRegister(v)) {
             a_.alu(Alu::Add, registers_.at(v), n->extra->intValue);
         } else {
@@ -779,7 +880,7 @@ private:
 
     void load(const Mem& m, const Type& t) {
         switch (t.kind) {
-        case Kind::Float: a_.fld(m); break;
+        case Kind::Float: a_.movssLoad(XMM0, m); break;
         case Kind::String:
             callRuntime("StrLoad", [this, m](int i) {
                 if (m.symbol.empty()) a_.lea(ECX, m);
@@ -822,34 +923,44 @@ private:
         case NodeKind::BeforeObj: callRuntime("ObjPrev", fromExpr(n->lhs)); break;
         case NodeKind::HandleOf: callRuntime("ObjToHandle", fromExpr(n->lhs)); break;
         case NodeKind::ObjectOf: callRuntime("ObjFromHandle", fromExpr(n->lhs), fromSymbol(typeSymbol(n->typeDecl))); break;
-        case NodeKind::AbsOf: callRuntime(n->type.is(Kind::Float) ? "FAbs" : "Abs", fromExpr(n->lhs)); break;
-        case NodeKind::SgnOf: callRuntime(n->type.is(Kind::Float) ? "FSgn" : "Sgn", fromExpr(n->lhs)); break;
+        case NodeKind::AbsOf:
+            callRuntimeFor(n->type.is(Kind::Float), n->type.is(Kind::Float) ? "FAbs" : "Abs", fromExpr(n->lhs));
+            break;
+        case NodeKind::SgnOf:
+            callRuntimeFor(n->type.is(Kind::Float), n->type.is(Kind::Float) ? "FSgn" : "Sgn", fromExpr(n->lhs));
+            break;
         case NodeKind::ReadValue:
-            callRuntime(n->type.is(Kind::Float) ? "ReadFloat" : n->type.is(Kind::String) ? "ReadStr" : "ReadInt");
+            callRuntimeFor(n->type.is(Kind::Float),
+                           n->type.is(Kind::Float) ? "ReadFloat" : n->type.is(Kind::String) ? "ReadStr" : "ReadInt");
             break;
         default: break;
         }
     }
 
     void floatConstant(float value) {
-        if (floatBits(value) == 0) a_.fldz();
-        else if (value == 1.0f) a_.fld1();
-        else a_.fld(Mem::symbolic(floatSymbol(value)));
+        if (floatBits(value) == 0) a_.xorps(XMM0, XMM0);
+        else a_.movssLoad(XMM0, Mem::symbolic(floatSymbol(value)));
     }
 
     void call(Node* n) {
-        int frame = beginCall(static_cast<int>(n->args.size()));
+        bool floatResult = n->type.is(Kind::Float);
+        int frame = beginCall(static_cast<int>(n->args.size()), floatResult);
         for (size_t i = 0; i < n->args.size(); ++i) argument(static_cast<int>(i), n->args[i]);
         if (n->func) a_.call(functionLabels_[n->func]);
         else a_.callSymbol(n->command->linkName);
-        endCall(frame);
+        endCall(frame, floatResult);
     }
 
     void unary(Node* n) {
         expression(n->lhs);
         if (n->name == "-") {
-            if (n->type.is(Kind::Float)) a_.fchs();
-            else a_.neg(EAX);
+            if (n->type.is(Kind::Float)) {
+                a_.movdFromXmm(EAX, XMM0);
+                a_.alu(Alu::Xor, EAX, INT32_MIN);
+                a_.movdToXmm(XMM0, EAX);
+            } else {
+                a_.neg(EAX);
+            }
         } else if (n->name == "~") {
             a_.notReg(EAX);
         } else {  // not
@@ -864,9 +975,8 @@ private:
         switch (value->type.kind) {
         case Kind::Float:
             expression(value);
-            a_.fldz();
-            a_.fucomip(1);
-            a_.fstpSt(0);
+            a_.xorps(XMM1, XMM1);
+            a_.ucomiss(XMM0, XMM1);
             a_.setcc(CondNE, EAX);
             a_.setcc(CondP, ECX);
             a_.alu(Alu::Or, EAX, ECX);
@@ -898,19 +1008,15 @@ private:
             return;
         }
         if (from == Kind::String) {
-            callRuntime(to == Kind::Float ? "StrToFloat" : "StrToInt", fromExpr(v));
+            callRuntimeFor(to == Kind::Float, to == Kind::Float ? "StrToFloat" : "StrToInt", fromExpr(v));
             return;
         }
         expression(v);
         if (from == Kind::Int && to == Kind::Float) {
-            a_.push(EAX);
-            a_.fild(Mem::at(ESP));
-            a_.alu(Alu::Add, ESP, 4);
+            a_.cvtsi2ss(XMM0, EAX);
         } else if (from == Kind::Float && to == Kind::Int) {
-            // Rounds to nearest even: the run keeps the x87 in that mode.
-            a_.alu(Alu::Sub, ESP, 4);
-            a_.fistp(Mem::at(ESP));
-            a_.pop(EAX);
+            // Rounds to nearest even, the rounding mode the program sets on entry.
+            a_.cvtss2si(EAX, XMM0);
         }
     }
 
@@ -988,19 +1094,20 @@ private:
             a_.test(EAX, EAX);
             return op == "=" ? CondE : CondNE;
         }
-        // Floats: st0 = left, st1 = right; the unordered case (NaN) is false except for "<>".
+        // Floats: XMM0 = left, XMM1 = right; the unordered case (NaN) is false except for "<>".
         expression(n->lhs);
-        spillFloat();
-        expression(n->rhs);
-        a_.fld(Mem::at(ESP));
-        a_.alu(Alu::Add, ESP, 4);
-        depth_ -= 4;
-        if (op == "<" || op == "<=") a_.fxch(1);
-        a_.fucomip(1);
-        a_.fstpSt(0);
+        if (simpleFloat(n->rhs)) {
+            loadFloatOperand(XMM1, n->rhs);
+        } else {
+            spillFloat();
+            expression(n->rhs);
+            unspillFloatOperands();
+        }
+        if (op == "<" || op == "<=") a_.ucomiss(XMM1, XMM0);
+        else a_.ucomiss(XMM0, XMM1);
         if (op == ">" || op == "<") return CondA;
         if (op == ">=" || op == "<=") return CondAE;
-        return op == "=" ? CondE : CondNE;  // completed by the parity flag in floatEquality
+        return op == "=" ? CondE : CondNE;  // completed by the parity flag
     }
 
     void comparisonValue(Node* n) {
@@ -1015,8 +1122,20 @@ private:
     }
 
     void jumpIfFalse(Node* cond, Label target) {
-        if (cond->kind == NodeKind::Binary && isComparison(cond->name) && !cond->lhs->type.is(Kind::Float)) {
-            a_.jcc(negate(compare(cond)), target);
+        if (cond->kind == NodeKind::Binary && isComparison(cond->name)) {
+            Cond c = compare(cond);
+            bool floatEquality = cond->lhs->type.is(Kind::Float) && (cond->name == "=" || cond->name == "<>");
+            if (!floatEquality) {
+                a_.jcc(negate(c), target);
+            } else if (cond->name == "=") {
+                a_.jcc(CondNE, target);  // unequal
+                a_.jcc(CondP, target);   // or unordered
+            } else {
+                Label isTrue = a_.newLabel();
+                a_.jcc(CondP, isTrue);
+                a_.jcc(CondE, target);
+                a_.bind(isTrue);
+            }
             return;
         }
         expression(cond);
@@ -1086,34 +1205,41 @@ private:
     void floatBinary(Node* n) {
         const std::string& op = n->name;
         if (op == "^" || op == "mod") {
-            callRuntime(op == "^" ? "FPow" : "FMod", fromExpr(n->lhs), fromExpr(n->rhs));
+            callRuntimeFloat(op == "^" ? "FPow" : "FMod", fromExpr(n->lhs), fromExpr(n->rhs));
             return;
         }
-        FloatOp direct = op == "+" ? FloatOp::Add : op == "-" ? FloatOp::Sub : op == "*" ? FloatOp::Mul : FloatOp::Div;
-        FloatOp reversed = op == "-" ? FloatOp::SubR : op == "/" ? FloatOp::DivR : direct;
+        SseOp sse = op == "+" ? SseOp::Add : op == "-" ? SseOp::Sub : op == "*" ? SseOp::Mul : SseOp::Div;
+        bool commutes = op == "+" || op == "*";
         Node* l = n->lhs;
-        if (l->kind == NodeKind::Name && n->rhs->kind != NodeKind::Name && n->rhs->kind != NodeKind::FloatLit) {
-            // A variable on the left is applied last, as the memory operand of the reversed operation.
-            expression(n->rhs);
-            a_.fop(reversed, slot(l->var));
-            return;
-        }
-        expression(l);
         Node* r = n->rhs;
-        if (r->kind == NodeKind::FloatLit) {
-            a_.fop(direct, Mem::symbolic(floatSymbol(r->floatValue)));
-        } else if (r->kind == NodeKind::Name) {
-            a_.fop(direct, slot(r->var));
-        } else if (r->kind == NodeKind::Convert && r->lhs->kind == NodeKind::Name && r->lhs->type.is(Kind::Int) &&
-                   !inRegister(r->lhs->var)) {
-            a_.fiop(direct, slot(r->lhs->var));
+        if (simpleFloat(r)) {
+            expression(l);
+            sseOperand(sse, XMM0, r);
+        } else if (simpleFloat(l) && commutes) {
+            expression(r);
+            sseOperand(sse, XMM0, l);
+        } else if (simpleFloat(l)) {
+            expression(r);
+            a_.movssReg(XMM1, XMM0);
+            loadFloatOperand(XMM0, l);
+            a_.sse(sse, XMM0, XMM1);
+        } else if (r->kind == NodeKind::Convert && r->lhs->kind == NodeKind::Name && r->lhs->type.is(Kind::Int)) {
+            expression(l);
+            if (inRegister(r->lhs->var)) a_.cvtsi2ss(XMM1, registers_.at(r->lhs->var));
+            else a_.cvtsi2ss(XMM1, slot(r->lhs->var));
+            a_.sse(sse, XMM0, XMM1);
         } else {
+            expression(l);
             spillFloat();
             expression(r);
-            a_.fop(reversed, Mem::at(ESP));
-            a_.alu(Alu::Add, ESP, 4);
-            depth_ -= 4;
+            unspillFloatOperands();
+            a_.sse(sse, XMM0, XMM1);
         }
+    }
+
+    std::string mxcsrSymbol() {
+        if (mxcsr_.empty()) mxcsr_ = internal("mxcsr");
+        return mxcsr_;
     }
 
     Program& p_;
@@ -1134,6 +1260,8 @@ private:
     std::vector<Label> exits_;
     int depth_ = 0;
     std::map<const Variable*, Reg> registers_;    // int locals kept in registers that calls preserve
+    std::map<const Variable*, Xmm> xmmRegisters_; // float locals kept in XMM2 to XMM7
+    std::string mxcsr_;
     std::vector<std::pair<Reg, Mem>> saved_;      // the caller's values of those registers
 };
 

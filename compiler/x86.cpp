@@ -213,6 +213,64 @@ void Assembler::callSymbol(const std::string& symbol) {
 }
 void Assembler::ret() { byte(0xC3); }
 
+void Assembler::movssLoad(Xmm dst, const Mem& src) {
+    byte(0xF3), byte(0x0F), byte(0x10);
+    modrm(dst, src);
+}
+void Assembler::movssStore(const Mem& dst, Xmm src) {
+    byte(0xF3), byte(0x0F), byte(0x11);
+    modrm(src, dst);
+}
+void Assembler::movssReg(Xmm dst, Xmm src) {
+    if (dst == src) return;
+    byte(0xF3), byte(0x0F), byte(0x10);
+    modrmReg(dst, static_cast<Reg>(src));
+}
+void Assembler::sse(SseOp op, Xmm dst, const Mem& src) {
+    byte(0xF3), byte(0x0F), byte(static_cast<uint8_t>(op));
+    modrm(dst, src);
+}
+void Assembler::sse(SseOp op, Xmm dst, Xmm src) {
+    byte(0xF3), byte(0x0F), byte(static_cast<uint8_t>(op));
+    modrmReg(dst, static_cast<Reg>(src));
+}
+void Assembler::ucomiss(Xmm a, Xmm b) {
+    byte(0x0F), byte(0x2E);
+    modrmReg(a, static_cast<Reg>(b));
+}
+void Assembler::ucomiss(Xmm a, const Mem& b) {
+    byte(0x0F), byte(0x2E);
+    modrm(a, b);
+}
+void Assembler::cvtsi2ss(Xmm dst, Reg src) {
+    byte(0xF3), byte(0x0F), byte(0x2A);
+    modrmReg(dst, src);
+}
+void Assembler::cvtsi2ss(Xmm dst, const Mem& src) {
+    byte(0xF3), byte(0x0F), byte(0x2A);
+    modrm(dst, src);
+}
+void Assembler::cvtss2si(Reg dst, Xmm src) {
+    byte(0xF3), byte(0x0F), byte(0x2D);
+    modrmReg(dst, static_cast<Reg>(src));
+}
+void Assembler::xorps(Xmm dst, Xmm src) {
+    byte(0x0F), byte(0x57);
+    modrmReg(dst, static_cast<Reg>(src));
+}
+void Assembler::movdToXmm(Xmm dst, Reg src) {
+    byte(0x66), byte(0x0F), byte(0x6E);
+    modrmReg(dst, src);
+}
+void Assembler::movdFromXmm(Reg dst, Xmm src) {
+    byte(0x66), byte(0x0F), byte(0x7E);
+    modrmReg(src, dst);
+}
+void Assembler::ldmxcsr(const Mem& src) {
+    byte(0x0F), byte(0xAE);
+    modrm(2, src);
+}
+
 void Assembler::fld(const Mem& mem) {
     byte(0xD9);
     modrm(0, mem);

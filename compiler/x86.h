@@ -40,6 +40,11 @@ using Label = int;
 enum class Alu { Add = 0, Or = 1, And = 4, Sub = 5, Xor = 6, Cmp = 7 };
 enum class Shift { Shl = 4, Shr = 5, Sar = 7 };
 enum class FloatOp { Add = 0, Mul = 1, Sub = 4, SubR = 5, Div = 6, DivR = 7 };
+enum class SseOp { Add = 0x58, Mul = 0x59, Sub = 0x5C, Div = 0x5E };
+
+// SSE registers, by number: XMM0 is the float accumulator, XMM1 a scratch register.
+using Xmm = int;
+constexpr Xmm XMM0 = 0, XMM1 = 1;
 
 class Assembler {
 public:
@@ -90,6 +95,22 @@ public:
     void call(Label label);
     void callSymbol(const std::string& symbol);  // a runtime symbol, through a relative relocation
     void ret();
+
+    // Scalar single-precision SSE.
+    void movssLoad(Xmm dst, const Mem& src);
+    void movssStore(const Mem& dst, Xmm src);
+    void movssReg(Xmm dst, Xmm src);
+    void sse(SseOp op, Xmm dst, const Mem& src);
+    void sse(SseOp op, Xmm dst, Xmm src);
+    void ucomiss(Xmm a, Xmm b);
+    void ucomiss(Xmm a, const Mem& b);
+    void cvtsi2ss(Xmm dst, Reg src);
+    void cvtsi2ss(Xmm dst, const Mem& src);
+    void cvtss2si(Reg dst, Xmm src);
+    void xorps(Xmm dst, Xmm src);
+    void movdToXmm(Xmm dst, Reg src);
+    void movdFromXmm(Reg dst, Xmm src);
+    void ldmxcsr(const Mem& src);
 
     void fld(const Mem& mem);
     void fstp(const Mem& mem);

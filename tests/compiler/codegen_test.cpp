@@ -99,6 +99,43 @@ TEST(CodeGen, CallsKeepTheStackAndRegistersOfTheirCallers) {
     EXPECT_EQ(run.floatAt("_vf"), 3.0f + 24.0f - 3.0f);
 }
 
+// Rounds every step to single precision, as the generated code does.
+float single(float value) {
+    volatile float stored = value;
+    return stored;
+}
+
+TEST(CodeGen, FloatLocalsKeptInRegistersSurviveCalls) {
+    // x and v are used far more than calls are made, so they live in registers that calls clobber.
+    const char* source =
+        "Function integrate#(steps)\n"
+        "    Local x#, v#, k# = 0.5\n"
+        "    For i = 1 To steps\n"
+        "        For j = 1 To 10\n"
+        "            v = v + k * 0.25 - x * 0.125\n"
+        "            x = x + v * 0.5 + v * v * 0.0625 - x * 0.03125\n"
+        "        Next\n"
+        "        x = x + Sin(0) + Float(Len(Str(i))) * 0.001\n"
+        "    Next\n"
+        "    Return x + v\n"
+        "End Function\n"
+        "Global r# = integrate(50)\n";
+    vorn::CompileResult result = compileSource(source);
+    ASSERT_TRUE(result.ok()) << result.errors[0].text();
+    LinkedRun run(result.image);
+    ASSERT_TRUE(run.linked());
+    run.run();
+    float x = 0, v = 0, k = 0.5f;
+    for (int i = 1; i <= 50; ++i) {
+        for (int j = 1; j <= 10; ++j) {
+            v = single(single(v + single(k * 0.25f)) - single(x * 0.125f));
+            x = single(single(single(x + single(v * 0.5f)) + single(single(v * v) * 0.0625f)) - single(x * 0.03125f));
+        }
+        x = single(single(x + 0.0f) + single(static_cast<float>(std::to_string(i).size()) * 0.001f));
+    }
+    EXPECT_EQ(run.floatAt("_vr"), single(x + v));
+}
+
 TEST(CodeGen, DebugBuildsReportStatementsAndCheckIndices) {
     vorn::CompileResult result = compileSource("Dim a(3)\nDebugLog \"before\"\na(4) = 1\n", true, "dbg.vb");
     ASSERT_TRUE(result.ok());
