@@ -1,14 +1,21 @@
-// The overlap and collision tests and their commands, in one unit so that the commands, which games call
-// dozens of times a frame, compile into one straight path.
-#include "graphics/collision.h"
-
+// The overlap and collision tests. A frame tested at (x, y) lies at (x - handleX, y - handleY); no origin or
+// viewport takes part. Pixel-exact tests compare the frames' collision masks 32 pixels at a time, building
+// a mask the first time a frame is tested. The tests and their commands share this unit so that the
+// commands, which games call dozens of times a frame, compile into one straight path.
 #include <algorithm>
+#include <cstdint>
 
 #include "graphics/canvas.h"
 #include "graphics/image.h"
 #include "graphics/image_commands.h"
 
 namespace {
+
+// True when the rectangles share a pixel; sizes are taken as given, so rectangles that only touch do not
+// overlap and a zero-sized rectangle strictly inside another does.
+bool rectsOverlap(int64_t ax, int64_t ay, int64_t aw, int64_t ah, int64_t bx, int64_t by, int64_t bw, int64_t bh) {
+    return bx < ax + aw && ax < bx + bw && by < ay + ah && ay < by + bh;
+}
 
 // Pixel x of a mask row is bit 31 - x % 32 of word x / 32: the most significant bit is the leftmost pixel.
 constexpr uint32_t fromColumn(int k) { return 0xFFFFFFFFu >> k; }           // columns k..31 of a word
@@ -54,6 +61,8 @@ bool masksMeet(Canvas& left, Canvas& right, int dx, int dy) {
     return false;
 }
 
+// Canvas a at (ax, ay) against canvas b at (bx, by): their boxes overlap and, unless boxesOnly, some pixel
+// that differs from the mask colour in both lies at the same place.
 inline bool collide(Canvas& a, int ax, int ay, Canvas& b, int bx, int by, bool boxesOnly) {
     // b's placed position relative to a's; the boxes overlap when it is less than a's size one way and
     // b's size the other. Overlapping boxes lie less than a width or height apart, so then it fits an int.
@@ -64,6 +73,8 @@ inline bool collide(Canvas& a, int ax, int ay, Canvas& b, int bx, int by, bool b
     return dx >= 0 ? masksMeet(a, b, int(dx), int(dy)) : masksMeet(b, a, int(-dx), int(-dy));
 }
 
+// The canvas at (x, y) against a rectangle: the box overlaps it and, unless boxOnly, a pixel that differs
+// from the mask colour lies inside it.
 inline bool collideWithRect(Canvas& canvas, int x, int y, int rectX, int rectY, int rectWidth, int rectHeight,
                             bool boxOnly) {
     int64_t px = int64_t(x) - canvas.handleX(), py = int64_t(y) - canvas.handleY();
@@ -92,15 +103,6 @@ inline bool collideWithRect(Canvas& canvas, int x, int y, int rectX, int rectY, 
 }
 
 }  // namespace
-
-bool canvasesCollide(Canvas& a, int ax, int ay, Canvas& b, int bx, int by, bool boxesOnly) {
-    return collide(a, ax, ay, b, bx, by, boxesOnly);
-}
-
-bool canvasRectCollide(Canvas& canvas, int x, int y, int rectX, int rectY, int rectWidth, int rectHeight,
-                       bool boxOnly) {
-    return collideWithRect(canvas, x, y, rectX, rectY, rectWidth, rectHeight, boxOnly);
-}
 
 // The commands: bounding boxes use frame 0, pixel-exact tests the frames given.
 

@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -29,7 +30,7 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
-// The file's bytes as the decoder reads them. Reads never go past the end; one that asks for more than
+// The file's bytes as the decoder reads them. Reads never go past the end; a read that asks for more than
 // is left is noted, since most decoders do not notice a truncated file themselves.
 struct PictureBytes {
     std::vector<uint8_t> bytes;
@@ -40,9 +41,9 @@ struct PictureBytes {
 unsigned DLL_CALLCONV readBytes(void* buffer, unsigned size, unsigned count, fi_handle handle) {
     auto& file = *static_cast<PictureBytes*>(handle);
     if (size == 0) return 0;
-    size_t wanted = size_t(size) * count;
+    uint64_t wanted = uint64_t(size) * count;
     size_t left = file.position < file.bytes.size() ? file.bytes.size() - file.position : 0;
-    size_t given = std::min(wanted, left);
+    size_t given = static_cast<size_t>(std::min<uint64_t>(wanted, left));
     if (given < wanted) file.readPastEnd = true;
     if (given) std::memcpy(buffer, file.bytes.data() + file.position, given);
     file.position += given;
@@ -54,8 +55,11 @@ unsigned DLL_CALLCONV writeNothing(void*, unsigned, unsigned, fi_handle) { retur
 int DLL_CALLCONV seekBytes(fi_handle handle, long offset, int origin) {
     auto& file = *static_cast<PictureBytes*>(handle);
     int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? int64_t(file.position) : int64_t(file.bytes.size());
-    if (base + offset < 0) return -1;
-    file.position = static_cast<size_t>(base + offset);
+    int64_t position = base + offset;
+    // As with files, a position past the end is allowed; reads there find nothing and count as running out
+    // of file. Positions stay within what tellBytes can report.
+    if (position < 0 || position > LONG_MAX) return -1;
+    file.position = static_cast<size_t>(position);
     return 0;
 }
 
