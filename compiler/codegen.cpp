@@ -746,8 +746,8 @@ private:
         a_.bind(otherwise);
         block(n->elseBody);
         a_.bind(end);
-        if (t.is(Kind::String)) {
-            callRuntime("StrRelease", fromMem(value));
+        if (t.is(Kind::String) || t.is(Kind::Object)) {
+            callRuntime(t.is(Kind::String) ? "StrRelease" : "ObjRelease", fromMem(value));
             a_.movMemImm(value, 0);
         }
     }
