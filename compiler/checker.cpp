@@ -45,8 +45,9 @@ private:
 
     // ---- declarations
 
-    bool nameTaken(const std::string& name, const Location& where, bool asConst) {
-        if (p_.constsByName.count(name) && !asConst) {
+    // A variable may not take the name of a constant.
+    bool isConstantName(const std::string& name, const Location& where) {
+        if (p_.constsByName.count(name)) {
             error(where, "'" + name + "' is already a constant");
             return true;
         }
@@ -157,7 +158,7 @@ private:
             error(item->loc, "global '" + item->spelling + "' is already declared");
             return;
         }
-        if (nameTaken(item->name, item->loc, false)) return;
+        if (isConstantName(item->name, item->loc)) return;
         p_.variables.push_back(Variable{});
         Variable* v = &p_.variables.back();
         v->name = item->name;
@@ -576,12 +577,7 @@ private:
             }
             return check(target);
         case NodeKind::VecElem:
-        case NodeKind::Field: {
-            Type t = check(target);
-            if (target->kind == NodeKind::Field && fieldIsVector(target))
-                fail(target->loc, "field '" + target->spelling + "' is a vector: assign to its elements");
-            return t;
-        }
+        case NodeKind::Field: return check(target);
         default: fail(target->loc, "cannot assign to this");
         }
     }
@@ -788,7 +784,7 @@ private:
                     fail(item->loc, "'" + item->spelling + "' is already declared in this function");
                 if (current_->isMain && p_.globals.count(item->name))
                     fail(item->loc, "'" + item->spelling + "' is already a global");
-                if (nameTaken(item->name, item->loc, false)) continue;
+                if (isConstantName(item->name, item->loc)) continue;
                 Variable* v = newVariable(current_, item, Variable::Local);
                 if (v->type.is(Kind::Error)) continue;
                 item->var = v;

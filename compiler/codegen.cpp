@@ -737,19 +737,24 @@ private:
                 a_.bind(next);
             }
         }
+        // The value is let go of once a branch is chosen, so that leaving the branch by Exit, Goto or
+        // Return leaves nothing behind.
+        auto letGo = [&] {
+            if (!t.is(Kind::String) && !t.is(Kind::Object)) return;
+            callRuntime(t.is(Kind::String) ? "StrRelease" : "ObjRelease", fromMem(value));
+            a_.movMemImm(value, 0);
+        };
         a_.jmp(otherwise);
         for (size_t i = 0; i < n->cases.size(); ++i) {
             a_.bind(bodies[i]);
+            letGo();
             block(n->cases[i].body);
             a_.jmp(end);
         }
         a_.bind(otherwise);
+        letGo();
         block(n->elseBody);
         a_.bind(end);
-        if (t.is(Kind::String) || t.is(Kind::Object)) {
-            callRuntime(t.is(Kind::String) ? "StrRelease" : "ObjRelease", fromMem(value));
-            a_.movMemImm(value, 0);
-        }
     }
 
     void dim(Node* n) {

@@ -204,14 +204,14 @@ private:
                 t.kind = Tok::Keyword;
                 t.keyword = keyword->second;
                 if (t.keyword == Kw::Include && lexer->atStatementStart()) {
-                    include(t, depth);
+                    include(depth);
                     return;
                 }
             }
             lexer->push(t);
         }
 
-        void include(const Token& keyword, int depth) {
+        void include(int depth) {
             while (!atEnd() && (peek() == ' ' || peek() == '\t')) advance();
             if (peek() != '"') {
                 lexer->diagnostics_.error(here(), "expected a file name in double quotes after 'Include'");
@@ -241,7 +241,6 @@ private:
             }
             lexer->included_.insert(key);
             lexer->tokenizeFile(path, text, depth + 1);
-            (void)keyword;
         }
 
         void scanNumber() {

@@ -576,9 +576,15 @@ private:
         }
     }
 
+    // Field names follow "\\" or "Field", so they may be words that are keywords elsewhere ("Next").
+    const Token& expectFieldName() {
+        if (at(Tok::Keyword)) return next();
+        return expectIdent("a field name");
+    }
+
     // decl_item = name ["[" expr "]"] ["=" expr]
     Node* declItem(bool withValue) {
-        const Token& name = expectIdent("a name");
+        const Token& name = withValue ? expectIdent("a name") : expectFieldName();
         Node* item = node(NodeKind::Name, name.loc);
         setName(item, name);
         if (atOp("[")) {
@@ -764,7 +770,7 @@ private:
                 n = e;
             } else if (atOp("\\")) {
                 const Token& slash = next();
-                const Token& field = expectIdent("a field name");
+                const Token& field = expectFieldName();
                 Node* f = node(NodeKind::Field, slash.loc);
                 setName(f, field);
                 f->lhs = n;

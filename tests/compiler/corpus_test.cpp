@@ -50,7 +50,7 @@ TEST_P(CorpusProgram, RunsWithExpectedOutputAndNoLeak) {
 
     EXPECT_EQ(result.status, expectedStatus);
     EXPECT_EQ(err, readText(dir / (GetParam() + ".expected")));
-    for (const char* counter : {"Active strings :", "Active objects :"}) {
+    for (const char* counter : {"Active strings :", "Active objects :", "Unreleased objs:"}) {
         std::vector<std::string> counts = linesStarting(err, counter);
         if (counts.size() >= 2) EXPECT_EQ(counts.front(), counts.back()) << counter;
     }
