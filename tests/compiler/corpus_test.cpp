@@ -52,7 +52,10 @@ TEST_P(CorpusProgram, RunsWithExpectedOutputAndNoLeak) {
     EXPECT_EQ(err, readText(dir / (GetParam() + ".expected")));
     for (const char* counter : {"Active strings :", "Active objects :", "Unreleased objs:"}) {
         std::vector<std::string> counts = linesStarting(err, counter);
-        if (counts.size() >= 2) EXPECT_EQ(counts.front(), counts.back()) << counter;
+        if (expectedStatus == 0) {
+            ASSERT_GE(counts.size(), 2u) << "a program that ends normally prints RuntimeStats first and last";
+            EXPECT_EQ(counts.front(), counts.back()) << counter;
+        }
     }
 }
 
