@@ -6,7 +6,7 @@
 
 #include "audio/audio_test_support.h"
 #include "audio/audio_values.h"
-#include "io/io_test_support.h"
+#include "support/runtime_error_capture.h"
 
 namespace {
 
@@ -234,12 +234,12 @@ TEST_F(AudioTest, InDebugModeSoundHandlesAreChecked) {
     for (bool debug : {true, false}) {
         debugMode = debug;
         for (Command command : commands) {
-            EXPECT_EQ(io_test::runtimeErrorOf([&] { command(bogus); }),
+            EXPECT_EQ(runtimeErrorOf([&] { command(bogus); }),
                       debug ? std::optional<std::string>("Sound does not exist") : std::nullopt);
-            EXPECT_EQ(io_test::runtimeErrorOf([&] { command(sound); }), std::nullopt);
+            EXPECT_EQ(runtimeErrorOf([&] { command(sound); }), std::nullopt);
         }
-        EXPECT_EQ(io_test::runtimeErrorOf([&] { PlaySound(0); }), std::nullopt);
-        EXPECT_EQ(io_test::runtimeErrorOf([&] { FreeSound(bogus); }), std::nullopt);
+        EXPECT_EQ(runtimeErrorOf([&] { PlaySound(0); }), std::nullopt);
+        EXPECT_EQ(runtimeErrorOf([&] { FreeSound(bogus); }), std::nullopt);
     }
 }
 

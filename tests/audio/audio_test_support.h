@@ -3,10 +3,8 @@
 #pragma once
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <string>
 
 #include "audio/audio_commands.h"
@@ -14,10 +12,7 @@
 #include "audio/engine/sound_engine.h"
 #include "audio/sound_fixtures.h"
 #include "core/rt_string.h"
-#include "host/host_runtime.h"
-#include "startup/library_module.h"
-#include "startup/runtime_interface.h"
-#include "support/run_process.h"
+#include "support/hosted_test.h"
 
 // Waits, without deciding anything by the time taken, until done() holds; false after a generous limit.
 template <class Condition>
@@ -48,31 +43,21 @@ struct OutputMeter {
     }
 };
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public HostedTest {
 protected:
     static constexpr int rate = 44100;
 
     void SetUp() override {
-        previousFolder_ = std::filesystem::current_path();
-        folder_ = makeTempDir();
-        std::filesystem::current_path(folder_);
-        ASSERT_TRUE(basic_create());
-        host_ = HostRuntime::create(nullptr, "", nullptr);
-        ASSERT_NE(host_, nullptr);
+        HostedTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(audio_create());
         ASSERT_NE(host_->audio(), nullptr) << "no audio driver: SDL_AUDIODRIVER=dummy is expected";
-        debugMode = false;
     }
 
     void TearDown() override {
-        debugMode = false;
         audio_destroy();
         EXPECT_EQ(host_->audio(), nullptr);
-        HostRuntime::destroy(host_);
-        EXPECT_EQ(activeStringCount(), 0) << "strings leaked";
-        basic_destroy();
-        std::filesystem::current_path(previousFolder_);
-        std::filesystem::remove_all(folder_);
+        HostedTest::TearDown();
     }
 
     // A WAV file of a constant level in the case's folder: every frame of it is audible.
@@ -96,10 +81,5 @@ protected:
         return meter_.audibleFrames - before;
     }
 
-    HostRuntime* host_ = nullptr;
     OutputMeter meter_;
-
-private:
-    std::filesystem::path previousFolder_;
-    std::string folder_;
 };

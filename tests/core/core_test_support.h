@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <csetjmp>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "startup/library_module.h"
 #include "startup/library_modules.h"
 #include "startup/runtime_error.h"
+#include "support/runtime_error_capture.h"
 
 namespace core_test {
 
@@ -39,21 +39,6 @@ Function* registered(const char* name) {
         return nullptr;
     }
     return reinterpret_cast<Function*>(static_cast<intptr_t>(found->second));
-}
-
-// The text of the runtime error that body raised; nullopt when it returned normally; "" for a quiet end.
-template <class Body>
-std::optional<std::string> runtimeErrorOf(Body body) {
-    static RunContext context;
-    static Body* pending;
-    pending = &body;
-    enterRunContext(context);
-    bool raised = sigsetjmp(context.jump, 1) != 0;
-    if (!raised) (*pending)();
-    else FpuRunState::enterRunMode();
-    leaveRunContext(context);
-    if (!raised) return std::nullopt;
-    return std::string(context.text ? context.text : "");
 }
 
 // The text of a string result, which is released.

@@ -5,7 +5,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <csetjmp>
 #include <optional>
 #include <string>
 
@@ -16,24 +15,11 @@
 #include "host/host_runtime.h"
 #include "startup/library_module.h"
 #include "startup/runtime_error.h"
+#include "support/runtime_error_capture.h"
 #include "startup/runtime_interface.h"
 #include "support/recording_debug_host.h"
 
 namespace display_test {
-
-// The text of the runtime error that body raised; nullopt when it returned normally.
-template <class Body>
-std::optional<std::string> runtimeErrorOf(Body body) {
-    static RunContext context;
-    static Body* pending;
-    pending = &body;
-    enterRunContext(context);
-    bool raised = sigsetjmp(context.jump, 1) != 0;
-    if (!raised) (*pending)();
-    leaveRunContext(context);
-    if (!raised) return std::nullopt;
-    return std::string(context.text ? context.text : "");
-}
 
 inline Canvas& buffer(int handle) { return *fromHandle<Canvas>(handle); }
 

@@ -26,7 +26,6 @@
 namespace image_test {
 
 using Picture = std::vector<std::string>;
-using core_test::runtimeErrorOf;
 
 // Colours by character: '.' black (the default mask colour), '#' white, 'r', 'g', 'b' pure red, green, blue.
 inline uint32_t colourOf(char c) {
