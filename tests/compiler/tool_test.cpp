@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "compiler/module_image.h"
@@ -55,6 +56,17 @@ TEST(VornTool, RunPassesArgumentsAndReportsErrorsOnStandardError) {
     EXPECT_NE(plain.err.find("args: one two"), std::string::npos) << plain.err;
     ProcessResult debug = runProcess({vorn, "run", "--debug", path, "one"});
     EXPECT_NE(debug.err.find(path + ":1: args: one"), std::string::npos) << debug.err;
+}
+
+TEST(VornTool, RunawayRecursionIsReportedWithAShortCallChain) {
+    std::string dir = makeTempDir();
+    std::string path = writeProgram(dir, "deep.vb", "x = down(1)\nFunction down(n)\n    Return down(n + 1) + 1\nEnd Function\n");
+    ProcessResult result = runProcess({vorn, "run", "--debug", path});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind(path + ":3: Stack overflow!\n", 0), 0u) << result.err.substr(0, 200);
+    EXPECT_NE(result.err.find("more calls"), std::string::npos);
+    EXPECT_NE(result.err.find("in <main> (" + path + ":1)"), std::string::npos);
+    EXPECT_LT(std::count(result.err.begin(), result.err.end(), '\n'), 30);
 }
 
 TEST(VornTool, CompileWritesAnImageOnlyWithoutErrors) {

@@ -28,7 +28,14 @@ void ConsoleDebugHost::message(const char* text, bool serious) {
     } else {
         const Scope& where = scopes_.back();
         std::fprintf(stderr, "%s:%d: %s\n", where.file, where.line, text);
-        for (size_t i = scopes_.size(); i-- > 0;) {
+        // A runaway recursion is shown by its innermost and outermost calls.
+        constexpr size_t innermost = 16, outermost = 4;
+        size_t count = scopes_.size();
+        for (size_t i = count; i-- > 0;) {
+            size_t depth = count - 1 - i;
+            if (count > innermost + outermost && depth == innermost)
+                std::fprintf(stderr, "    ... %zu more calls\n", count - innermost - outermost);
+            if (count > innermost + outermost && depth >= innermost && i >= outermost) continue;
             const Scope& s = scopes_[i];
             std::fprintf(stderr, "    in %s (%s:%d)\n", s.function, s.file ? s.file : "?", s.line);
         }
