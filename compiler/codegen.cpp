@@ -776,12 +776,38 @@ private:
 
     // ---- assignment
 
+    // Counts the uses of a variable in an expression, and whether it calls a program function.
+    static void scan(const Node* n, const Variable* v, int& uses, bool& callsProgram) {
+        if (!n) return;
+        if (n->var == v) ++uses;
+        if (n->kind == NodeKind::Call && n->func) callsProgram = true;
+        for (const Node* child : {n->lhs, n->rhs, n->extra}) scan(child, v, uses, callsProgram);
+        for (const Node* child : n->args) scan(child, v, uses, callsProgram);
+    }
+
+    // In "s = s + ...", the first operand can be taken from s instead of copied, when nothing else in the
+    // value can see s: the joins then append to s's own text, so building a string piece by piece costs
+    // time in proportion to its length rather than to its square.
+    const Node* takeableOperand(const Node* target, const Node* value) const {
+        if (target->kind != NodeKind::Name || !target->type.is(Kind::String)) return nullptr;
+        const Node* first = value;
+        while (first->kind == NodeKind::Binary && first->name == "+" && first->type.is(Kind::String)) first = first->lhs;
+        if (first == value || first->kind != NodeKind::Name || first->var != target->var) return nullptr;
+        int uses = 0;
+        bool callsProgram = false;
+        scan(value, target->var, uses, callsProgram);
+        if (uses != 1 || (target->var->storage == Variable::Global && callsProgram)) return nullptr;
+        return first;
+    }
+
     void assign(Node* target, Node* value) {
         const Type& t = target->type.is(Kind::Void) ? value->type : target->type;
         if (t.is(Kind::String) || t.is(Kind::Object)) {
             const char* store = t.is(Kind::String) ? "StrStore" : "ObjStore";
             int frame = beginCall(2);
+            taken_ = takeableOperand(target, value);
             argument(1, value);
+            taken_ = nullptr;
             address(target);
             a_.movMemReg(arg(0), EAX);
             a_.callSymbol(runtime(store));
@@ -909,7 +935,14 @@ private:
             else callRuntime("StrConst", fromSymbol(stringSymbol(n->text)));
             break;
         case NodeKind::NullLit: a_.movRegImm(EAX, 0); break;
-        case NodeKind::Name: loadVariable(n->var, n->type); break;
+        case NodeKind::Name:
+            if (n == taken_) {
+                a_.movRegMem(EAX, slot(n->var));
+                a_.movMemImm(slot(n->var), 0);
+            } else {
+                loadVariable(n->var, n->type);
+            }
+            break;
         case NodeKind::ArrayElem:
         case NodeKind::VecElem:
         case NodeKind::Field:
@@ -1267,6 +1300,7 @@ private:
     std::map<const Variable*, Reg> registers_;    // int locals kept in registers that calls preserve
     std::map<const Variable*, Xmm> xmmRegisters_; // float locals kept in XMM2 to XMM7
     std::string mxcsr_;
+    const Node* taken_ = nullptr;  // the operand of the assignment being made that is taken, not copied
     std::vector<std::pair<Reg, Mem>> saved_;      // the caller's values of those registers
 };
 

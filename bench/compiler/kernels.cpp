@@ -61,7 +61,22 @@ const Kernel kernels[] = {
      "  end\n"
      "end\n"
      "print('ms ' .. math.floor((os.clock() - start) * 1000) .. ' ' .. count)\n"},
-    {"string concatenation",
+    {"string building",
+     "start = MilliSecs()\n"
+     "s$ = \"\"\n"
+     "For i = 1 To 20000\n"
+     "    s = s + \"piece\"\n"
+     "Next\n"
+     "n = Len(s)\n"
+     "s = \"\"\n"
+     "DebugLog \"ms \" + (MilliSecs() - start) + \" \" + n\n",
+     "local start = os.clock()\n"
+     "local s = ''\n"
+     "for i = 1, 20000 do\n"
+     "  s = s .. 'piece'\n"
+     "end\n"
+     "print('ms ' .. math.floor((os.clock() - start) * 1000) .. ' ' .. #s)\n"},
+    {"string formatting",
      "start = MilliSecs()\n"
      "total = 0\n"
      "For i = 1 To 2000000\n"

@@ -20,10 +20,21 @@ u$ = ""
 For i = 1 To 5 : u = u + i : Next
 DebugLog u + " " + Str(i) + " " + Str 7
 DebugLog "join " + join$("x", 3)
-a = "" : b = "" : c = "" : s = "" : t = "" : quote = "" : u = ""
+Global g$ = "ab"
+g = g + readG()
+DebugLog "global join " + g
+big$ = ""
+For i = 1 To 20000 : big = big + "xy" : Next
+big = big + big
+DebugLog "built " + Len(big) + " " + Mid(big, 39999, 4)
+a = "" : b = "" : c = "" : s = "" : t = "" : quote = "" : u = "" : g = "" : big = ""
 RuntimeStats
 Function join$(part$, times)
     Local out$
     For k = 1 To times : out = out + part : Next
     Return out + "."
+End Function
+
+Function readG$()
+    Return g
 End Function
