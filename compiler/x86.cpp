@@ -95,24 +95,6 @@ void Assembler::movzxByte(Reg dst, Reg srcByte) {
 }
 
 void Assembler::push(Reg reg) { byte(static_cast<uint8_t>(0x50 + reg)); }
-void Assembler::pushImm(int32_t value) {
-    if (fitsByte(value)) {
-        byte(0x6A);
-        byte(static_cast<uint8_t>(value));
-    } else {
-        byte(0x68);
-        dword(static_cast<uint32_t>(value));
-    }
-}
-void Assembler::pushMem(const Mem& mem) {
-    byte(0xFF);
-    modrm(6, mem);
-}
-void Assembler::pushSymbol(const std::string& symbol) {
-    byte(0x68);
-    absolute_.push_back({symbol, here()});
-    dword(0);
-}
 void Assembler::pop(Reg reg) { byte(static_cast<uint8_t>(0x58 + reg)); }
 
 void Assembler::alu(Alu op, Reg dst, Reg src) {
@@ -278,46 +260,6 @@ void Assembler::fld(const Mem& mem) {
 void Assembler::fstp(const Mem& mem) {
     byte(0xD9);
     modrm(3, mem);
-}
-void Assembler::fild(const Mem& mem) {
-    byte(0xDB);
-    modrm(0, mem);
-}
-void Assembler::fistp(const Mem& mem) {
-    byte(0xDB);
-    modrm(3, mem);
-}
-void Assembler::fop(FloatOp op, const Mem& mem) {
-    byte(0xD8);
-    modrm(static_cast<int>(op), mem);
-}
-void Assembler::fiop(FloatOp op, const Mem& mem) {
-    byte(0xDA);
-    modrm(static_cast<int>(op), mem);
-}
-void Assembler::fchs() {
-    byte(0xD9);
-    byte(0xE0);
-}
-void Assembler::fldz() {
-    byte(0xD9);
-    byte(0xEE);
-}
-void Assembler::fld1() {
-    byte(0xD9);
-    byte(0xE8);
-}
-void Assembler::fucomip(int st) {
-    byte(0xDF);
-    byte(static_cast<uint8_t>(0xE8 + st));
-}
-void Assembler::fstpSt(int st) {
-    byte(0xDD);
-    byte(static_cast<uint8_t>(0xD8 + st));
-}
-void Assembler::fxch(int st) {
-    byte(0xD9);
-    byte(static_cast<uint8_t>(0xC8 + st));
 }
 
 }  // namespace vorn

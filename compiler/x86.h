@@ -39,7 +39,6 @@ using Label = int;
 
 enum class Alu { Add = 0, Or = 1, And = 4, Sub = 5, Xor = 6, Cmp = 7 };
 enum class Shift { Shl = 4, Shr = 5, Sar = 7 };
-enum class FloatOp { Add = 0, Mul = 1, Sub = 4, SubR = 5, Div = 6, DivR = 7 };
 enum class SseOp { Add = 0x58, Mul = 0x59, Sub = 0x5C, Div = 0x5E };
 
 // SSE registers, by number: XMM0 is the float accumulator, XMM1 a scratch register.
@@ -55,7 +54,6 @@ public:
 
     Label newLabel();
     void bind(Label label);
-    bool isBound(Label label) const { return labels_[static_cast<size_t>(label)] >= 0; }
     uint32_t labelOffset(Label label) const { return static_cast<uint32_t>(labels_[static_cast<size_t>(label)]); }
     // Patches every jump to a label; call once all labels are bound.
     void resolveLabels();
@@ -70,9 +68,6 @@ public:
     void movzxByte(Reg dst, Reg srcByte);
 
     void push(Reg reg);
-    void pushImm(int32_t value);
-    void pushMem(const Mem& mem);
-    void pushSymbol(const std::string& symbol);
     void pop(Reg reg);
 
     void alu(Alu op, Reg dst, Reg src);
@@ -114,16 +109,6 @@ public:
 
     void fld(const Mem& mem);
     void fstp(const Mem& mem);
-    void fild(const Mem& mem);
-    void fistp(const Mem& mem);
-    void fop(FloatOp op, const Mem& mem);
-    void fiop(FloatOp op, const Mem& mem);  // with a 32-bit integer operand
-    void fchs();
-    void fldz();
-    void fld1();
-    void fucomip(int st);
-    void fstpSt(int st);
-    void fxch(int st);
 
 private:
     void byte(uint8_t b) { code_.push_back(b); }
