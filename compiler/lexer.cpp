@@ -145,7 +145,7 @@ private:
                     scanName(depth);
                 } else if (isDigit(c) || (c == '.' && isDigit(peek(1)))) {
                     scanNumber();
-                } else if (c == '.' && isLetter(peek(1)) && lexer->atLineStart()) {
+                } else if (c == '.' && isLetter(peek(1)) && (lexer->atLineStart() || lexer->afterJump())) {
                     Token t = make(Tok::Label);
                     advance();
                     size_t start = pos;
@@ -349,6 +349,12 @@ private:
 
     bool atLineStart() const { return tokens_.empty() || tokens_.back().kind == Tok::Newline; }
     bool atStatementStart() const { return atLineStart() || tokens_.back().kind == Tok::Colon; }
+    // "Goto .name" may write the label as it is defined.
+    bool afterJump() const {
+        if (tokens_.empty() || tokens_.back().kind != Tok::Keyword) return false;
+        Kw k = tokens_.back().keyword;
+        return k == Kw::Goto || k == Kw::Gosub || k == Kw::Restore;
+    }
 
     SourceReader reader_;
     std::deque<SourceFile>& files_;

@@ -230,7 +230,7 @@ private:
         case Kw::Gosub: {
             Node* n = node(t.keyword == Kw::Goto ? NodeKind::Goto : NodeKind::Gosub, t.loc);
             next();
-            const Token& label = expectIdent("a label name");
+            const Token& label = at(Tok::Label) ? next() : expectIdent("a label name");
             n->name = label.text;
             n->spelling = label.spelling;
             n->typeLoc = label.loc;
@@ -277,7 +277,7 @@ private:
         case Kw::Restore: {
             Node* n = node(NodeKind::Restore, t.loc);
             next();
-            if (at(Tok::Ident)) {
+            if (at(Tok::Ident) || at(Tok::Label)) {
                 n->name = tok().text;
                 n->spelling = tok().spelling;
                 n->typeLoc = tok().loc;

@@ -67,7 +67,7 @@ Goto skip
 DebugLog "wrong"
 .skip
 Gosub routine
-Gosub routine
+Gosub .routine
 DebugLog "count " + calls
 RuntimeStats
 End

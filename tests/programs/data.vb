@@ -13,7 +13,7 @@ DebugLog "converted " + i + " " + f + " " + s + " " + t
 Restore
 Read a
 DebugLog "restart " + a
-Restore colours
+Restore .colours
 Dim table(2)
 For k = 0 To 2 : Read table(k) : Next
 DebugLog "into array " + table(0) + table(1) + table(2)
