@@ -248,6 +248,7 @@ struct Node {
     std::vector<CaseClause> cases;
     bool hasDefault = false;
     bool forever = false;  // Repeat ... Forever
+    int height = 1;        // of an expression tree; the parser bounds it, so later phases may recurse
     bool isGlobal = false; // Decl: Global or Local
 
     // resolved by the checker

@@ -1,6 +1,9 @@
 // The compiler's phases in order: tokens (with includes), syntax tree, names and types, machine code.
 #include "compiler/compiler.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "compiler/ast.h"
 
 namespace vorn {
@@ -21,6 +24,13 @@ CompileResult compile(const std::string& path, const std::string* text, const st
     checkProgram(program, diagnostics);
     if (diagnostics.empty()) result.image = generateImage(program, options);
     result.errors = std::move(diagnostics.errors());
+    // In reading order: by file as first read, then by position.
+    std::map<std::string, size_t> fileOrder;
+    for (const SourceFile& file : files) fileOrder.emplace(file.path, fileOrder.size());
+    std::stable_sort(result.errors.begin(), result.errors.end(), [&](const CompileError& a, const CompileError& b) {
+        size_t fa = fileOrder.count(a.file) ? fileOrder[a.file] : 0, fb = fileOrder.count(b.file) ? fileOrder[b.file] : 0;
+        return std::tie(fa, a.line, a.column) < std::tie(fb, b.line, b.column);
+    });
     return result;
 }
 

@@ -8,6 +8,8 @@ namespace {
 
 // Deeper nesting than this is refused rather than risking the compiler's own stack.
 constexpr int maxNesting = 200;
+// Operator chains build trees without nesting in the source ("1 + 2 + 3 ..."); their height is bounded too.
+constexpr int maxHeight = 1000;
 
 struct ParseError {};
 
@@ -645,15 +647,22 @@ private:
         return list;
     }
 
-    Node* binary(const Token& op, Node* lhs, Node* rhs) {
-        Node* n = node(NodeKind::Binary, op.loc);
-        n->name = op.kind == Tok::Keyword ? lowerName(op) : op.text;
-        n->lhs = lhs;
-        n->rhs = rhs;
+    // Records the height of a new expression node from its operands.
+    Node* bounded(Node* n) {
+        for (const Node* child : {n->lhs, n->rhs})
+            if (child) n->height = std::max(n->height, child->height + 1);
+        for (const Node* child : n->args) n->height = std::max(n->height, child->height + 1);
+        if (n->height > maxHeight) fail(n->loc, "this expression is too long");
         return n;
     }
 
-    static std::string lowerName(const Token& t) { return t.text; }
+    Node* binary(const Token& op, Node* lhs, Node* rhs) {
+        Node* n = node(NodeKind::Binary, op.loc);
+        n->name = op.text;
+        n->lhs = lhs;
+        n->rhs = rhs;
+        return bounded(n);
+    }
 
     // expr = not_expr
     Node* expression() {
@@ -669,7 +678,7 @@ private:
             Node* n = node(NodeKind::Unary, op.loc);
             n->name = "not";
             n->lhs = notExpr();
-            return n;
+            return bounded(n);
         }
         return logic();
     }
@@ -752,7 +761,7 @@ private:
             Node* n = node(NodeKind::Unary, op.loc);
             n->name = op.text;
             n->lhs = operand;
-            return n;
+            return bounded(n);
         }
         return postfix();
     }
@@ -767,14 +776,14 @@ private:
                 e->lhs = n;
                 e->rhs = expression();
                 expectOp("]");
-                n = e;
+                n = bounded(e);
             } else if (atOp("\\")) {
                 const Token& slash = next();
                 const Token& field = expectFieldName();
                 Node* f = node(NodeKind::Field, slash.loc);
                 setName(f, field);
                 f->lhs = n;
-                n = f;
+                n = bounded(f);
             } else {
                 return n;
             }
@@ -785,7 +794,7 @@ private:
         Node* n = node(kind, t.loc);
         Depth depth(*this, t.loc);
         n->lhs = unary();
-        return n;
+        return bounded(n);
     }
 
     // primary = literal | "(" expr ")" | name ["(" [exprs] ")"] | "New" type | "First" type | "Last" type
@@ -820,7 +829,7 @@ private:
                 next();
                 if (!atOp(")")) n->args = expressionList();
                 expectOp(")");
-                return n;
+                return bounded(n);
             }
             Node* n = node(NodeKind::Name, t.loc);
             setName(n, t);

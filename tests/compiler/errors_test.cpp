@@ -57,8 +57,8 @@ TEST(CompileErrors, EveryStatementWithAnErrorIsReported) {
     ASSERT_EQ(result.errors.size(), 4u);
     EXPECT_EQ(result.errors[0].line, 1);
     EXPECT_EQ(result.errors[1].line, 2);
-    EXPECT_EQ(result.errors[2].line, 5);
-    EXPECT_EQ(result.errors[3].line, 3);
+    EXPECT_EQ(result.errors[2].line, 3);
+    EXPECT_EQ(result.errors[3].line, 5);
     EXPECT_TRUE(result.image.empty());
 }
 

@@ -84,6 +84,12 @@ TEST(CompilerFuzz, PathologicalNesting) {
     std::string power = "x = 2";
     for (int i = 0; i < 5000; ++i) power += "^2";
     EXPECT_FALSE(compileSource(power).ok());
+    std::string sum = "x = 1";
+    for (int i = 0; i < 200000; ++i) sum += " + y";
+    EXPECT_FALSE(compileSource(sum).ok());
+    std::string fields = "Type T\nField next.T\nEnd Type\np.T = New T\nx = p";
+    for (int i = 0; i < 100000; ++i) fields += "\\next";
+    EXPECT_FALSE(compileSource(fields).ok());
     std::string many;
     for (int i = 0; i < 2000; ++i) many += "Wend\n";
     EXPECT_LE(compileSource(many).errors.size(), 200u);

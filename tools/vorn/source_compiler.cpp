@@ -12,13 +12,20 @@ static std::vector<std::string> registeredNames() {
     return names;
 }
 
+// A long line is shown as the part around the column, marked with "..." where it is cut.
 static void printError(const vorn::CompileError& error) {
     std::fprintf(stderr, "%s\n", error.text().c_str());
     if (error.sourceLine.empty() || error.column < 1) return;
-    std::string caret;
-    for (size_t i = 0; i + 1 < static_cast<size_t>(error.column) && i < error.sourceLine.size(); ++i)
+    constexpr size_t width = 100;
+    size_t column = static_cast<size_t>(error.column) - 1;
+    size_t start = column > width / 2 ? column - width / 2 : 0;
+    std::string shown = error.sourceLine.substr(start, width);
+    std::string prefix = start > 0 ? "..." : "";
+    std::string suffix = start + width < error.sourceLine.size() ? "..." : "";
+    std::string caret(prefix.size(), ' ');
+    for (size_t i = start; i < column && i < error.sourceLine.size(); ++i)
         caret += error.sourceLine[i] == '\t' ? '\t' : ' ';
-    std::fprintf(stderr, "    %s\n    %s^\n", error.sourceLine.c_str(), caret.c_str());
+    std::fprintf(stderr, "    %s%s%s\n    %s^\n", prefix.c_str(), shown.c_str(), suffix.c_str(), caret.c_str());
 }
 
 vorn::CompileResult compileSourceFile(const std::string& path, bool debug) {
