@@ -27,6 +27,12 @@ public:
         resolveFunctionSignatures();
         resolveGlobals();
         foldData();
+        for (ConstDecl& c : p_.consts) {
+            try {
+                constant(&c, c.loc);
+            } catch (CheckError&) {
+            }
+        }
         for (FunctionDecl& f : p_.functions) {
             current_ = &f;
             loops_ = 0;
@@ -344,6 +350,9 @@ private:
     Node* constant(ConstDecl* c, const Location& use) {
         if (c->state == 2) return c->value;
         if (c->state == 1) fail(use, "constant '" + c->spelling + "' is defined in terms of itself");
+        // Each constant evaluated on the way nests the compiler's own calls once more.
+        if (constantDepth_ >= maxConstantDepth) fail(use, "constant '" + c->spelling + "' is defined through too many other constants");
+        ++constantDepth_;
         c->state = 1;
         Node* value = nullptr;
         try {
@@ -355,6 +364,7 @@ private:
             value = p_.newNode(NodeKind::IntLit, c->loc);
             value->type = Type::of(Kind::Int);
         }
+        --constantDepth_;
         c->value = value;
         c->state = 2;
         return value;
@@ -1083,6 +1093,8 @@ private:
     FunctionDecl* current_ = nullptr;
     int loops_ = 0;
     bool constantOnly_ = false;
+    static constexpr int maxConstantDepth = 200;
+    int constantDepth_ = 0;
     std::map<ArrayDecl*, bool> typedArrays_;
 };
 

@@ -31,6 +31,7 @@ const ErrorCase errorCases[] = {
     {"Const A = 1\nA = 2\n", "test.vb:2:1: error: cannot assign to constant 'A'"},
     {"Const A = B\nConst B = A\nx = A\n", "test.vb:2:11: error: constant 'A' is defined in terms of itself"},
     {"x = 1 / 0\n", "test.vb:1:9: error: division by zero"},
+    {"Const UNUSED = \"a\" - 1\n", "test.vb:1:20: error: '-' cannot be used with string"},
     {"For i = 1 To 2 Step 0\nNext\n", "test.vb:1:21: error: the Step of a For loop must not be zero"},
     {"For i = 1 To 2 Step n\nNext\n", "test.vb:1:21: error: 'n' is not a constant"},
     {"Dim a(2)\nx = a(1, 2)\n", "test.vb:2:5: error: array 'a' has 1 dimension"},

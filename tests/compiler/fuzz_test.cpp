@@ -90,6 +90,9 @@ TEST(CompilerFuzz, PathologicalNesting) {
     std::string fields = "Type T\nField next.T\nEnd Type\np.T = New T\nx = p";
     for (int i = 0; i < 100000; ++i) fields += "\\next";
     EXPECT_FALSE(compileSource(fields).ok());
+    std::string consts;
+    for (int i = 0; i < 20000; ++i) consts += "Const A" + std::to_string(i) + " = A" + std::to_string(i + 1) + " + 1\n";
+    EXPECT_FALSE(compileSource(consts + "Const A20000 = 0\nx = A0\n").ok());
     std::string many;
     for (int i = 0; i < 2000; ++i) many += "Wend\n";
     EXPECT_LE(compileSource(many).errors.size(), 200u);
