@@ -104,18 +104,23 @@ inline bool collideWithRect(Canvas& canvas, int x, int y, int rectX, int rectY, 
 
 }  // namespace
 
-// The commands: bounding boxes use frame 0, pixel-exact tests the frames given.
+// The commands: bounding boxes use frame 0, pixel-exact tests the frames given. The first image is checked
+// before the second, so each argument is taken in its own statement.
 
 int RectsOverlap(int x1, int y1, int width1, int height1, int x2, int y2, int width2, int height2) {
     return rectsOverlap(x1, y1, width1, height1, x2, y2, width2, height2) ? 1 : 0;
 }
 
 int ImagesOverlap(int image1, int x1, int y1, int image2, int x2, int y2) {
-    return collide(*frameArgument(image1, 0), x1, y1, *frameArgument(image2, 0), x2, y2, true) ? 1 : 0;
+    Canvas& a = *frameArgument(image1, 0);
+    Canvas& b = *frameArgument(image2, 0);
+    return collide(a, x1, y1, b, x2, y2, true) ? 1 : 0;
 }
 
 int ImagesCollide(int image1, int x1, int y1, int frame1, int image2, int x2, int y2, int frame2) {
-    return collide(*frameArgument(image1, frame1), x1, y1, *frameArgument(image2, frame2), x2, y2, false) ? 1 : 0;
+    Canvas& a = *frameArgument(image1, frame1);
+    Canvas& b = *frameArgument(image2, frame2);
+    return collide(a, x1, y1, b, x2, y2, false) ? 1 : 0;
 }
 
 int ImageRectOverlap(int image, int x, int y, int rectX, int rectY, int rectWidth, int rectHeight) {

@@ -174,6 +174,8 @@ TEST_F(Images, DebugModeChecksImagesAndFrames) {
         {"ImageWidth of no image", [&] { ImageWidth(0); }, "Image does not exist"},
         {"MaskImage of a freed image", [&] { MaskImage(freed, 0, 0, 0); }, "Image does not exist"},
         {"ImagesCollide with a freed image", [&] { ImagesCollide(image, 0, 0, 0, freed, 0, 0, 0); }, "Image does not exist"},
+        {"ImagesCollide checks its first image first", [&] { ImagesCollide(freed, 0, 0, 0, image, 0, 0, 2); }, "Image does not exist"},
+        {"ImagesCollide checks its first frame first", [&] { ImagesCollide(image, 0, 0, 2, freed, 0, 0, 0); }, "Image frame out of range"},
         {"DrawBlock past the last frame", [&] { DrawBlock(image, 0, 0, 2); }, "Image frame out of range"},
         {"ImageBuffer of frame -1", [&] { ImageBuffer(image, -1); }, "Image frame out of range"},
         {"ImageRectCollide past the last frame", [&] { ImageRectCollide(image, 0, 0, 5, 0, 0, 1, 1); }, "Image frame out of range"},
