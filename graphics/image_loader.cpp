@@ -111,8 +111,12 @@ bool headerAcceptable(FREE_IMAGE_FORMAT format, PictureBytes& file) {
     return acceptable;
 }
 
+// Whether FreeImage_ConvertTo32Bits takes the pixel type as it is: 8-bit-per-channel bitmaps and 16-bit
+// RGB and RGBA.
+bool convertsTo32Bits(FREE_IMAGE_TYPE type) { return type == FIT_BITMAP || type == FIT_RGB16 || type == FIT_RGBA16; }
+
 // The decoded picture as 32-bit BGRA pixels (ARGB words), or null when the decoder failed, complained or
-// ran out of file. Pictures of other pixel types (16-bit grey, floating point) are brought to 8 bits per
+// ran out of file. Pictures of single-channel types (16-bit grey, floating point) are brought to 8 bits per
 // channel first.
 FIBITMAP* decode32(FREE_IMAGE_FORMAT format, PictureBytes& file) {
     rewind(file);
@@ -123,7 +127,7 @@ FIBITMAP* decode32(FREE_IMAGE_FORMAT format, PictureBytes& file) {
         FreeImage_Unload(decoded);
         return nullptr;
     }
-    if (FreeImage_GetImageType(decoded) != FIT_BITMAP) {
+    if (!convertsTo32Bits(FreeImage_GetImageType(decoded))) {
         FIBITMAP* standard = FreeImage_ConvertToStandardType(decoded, TRUE);
         FreeImage_Unload(decoded);
         decoded = standard;

@@ -108,16 +108,25 @@ TEST_F(Loading, JpegPicturesLoadWithTheirSize) {
     EXPECT_LT(middle & 255, 50u);
 }
 
-TEST_F(Loading, SixteenBitGreyPicturesAreBroughtToEightBitsPerChannel) {
-    FIBITMAP* grey = FreeImage_AllocateT(FIT_UINT16, 2, 1);
-    auto* line = reinterpret_cast<uint16_t*>(FreeImage_GetScanLine(grey, 0));
-    line[0] = 0;
-    line[1] = 65535;
-    FreeImage_Save(FIF_PNG, grey, path("grey.png").c_str(), 0);
-    FreeImage_Unload(grey);
-    int image = load("grey.png");
-    ASSERT_NE(image, 0);
-    EXPECT_EQ(look(frame(image)), Picture{".#"});
+TEST_F(Loading, SixteenBitPicturesAreBroughtToEightBitsPerChannel) {
+    // Black and white in two pixels of 16-bit grey, 16-bit RGB and 16-bit RGBA.
+    const struct {
+        FREE_IMAGE_TYPE type;
+        int channels;
+    } kinds[] = {{FIT_UINT16, 1}, {FIT_RGB16, 3}, {FIT_RGBA16, 4}};
+    for (const auto& kind : kinds) {
+        FIBITMAP* deep = FreeImage_AllocateT(kind.type, 2, 1);
+        auto* line = reinterpret_cast<uint16_t*>(FreeImage_GetScanLine(deep, 0));
+        for (int c = 0; c < kind.channels; ++c) {
+            line[c] = 0;
+            line[kind.channels + c] = 65535;
+        }
+        FreeImage_Save(FIF_PNG, deep, path("deep.png").c_str(), 0);
+        FreeImage_Unload(deep);
+        int image = load("deep.png");
+        ASSERT_NE(image, 0) << kind.channels << " channels";
+        EXPECT_EQ(look(frame(image)), Picture{".#"}) << kind.channels << " channels";
+    }
 }
 
 TEST_F(Loading, TheNameGivesTheFormatWhenTheContentsDoNot) {
