@@ -12,22 +12,23 @@ namespace {
 const float degreesToRadians = 0.017453292f;  // bits 0x3C8EFA35
 const float radiansToDegrees = 57.29578f;     // bits 0x42652EE1
 
-double radians(float degrees) { return roundToFloat(static_cast<long double>(degrees) * degreesToRadians); }
-float degrees(double radians) { return roundToFloat(static_cast<long double>(roundToFloat(radians)) * radiansToDegrees); }
+float radians(float degrees) { return roundToFloat(static_cast<long double>(degrees) * degreesToRadians); }
+float degrees(float radians) { return roundToFloat(static_cast<long double>(radians) * radiansToDegrees); }
 
-float Sin(float degrees) { return static_cast<float>(std::sin(radians(degrees))); }
-float Cos(float degrees) { return static_cast<float>(std::cos(radians(degrees))); }
-float Tan(float degrees) { return static_cast<float>(std::tan(radians(degrees))); }
-float ASin(float value) { return degrees(std::asin(value)); }
-float ACos(float value) { return degrees(std::acos(value)); }
-float ATan(float value) { return degrees(std::atan(value)); }
-float ATan2(float y, float x) { return degrees(std::atan2(y, x)); }
+float Sin(float degrees) { return fullPrecision(std::sin, radians(degrees)); }
+float Cos(float degrees) { return fullPrecision(std::cos, radians(degrees)); }
+float Tan(float degrees) { return fullPrecision(std::tan, radians(degrees)); }
+float ASin(float value) { return degrees(fullPrecision(std::asin, value)); }
+float ACos(float value) { return degrees(fullPrecision(std::acos, value)); }
+float ATan(float value) { return degrees(fullPrecision(std::atan, value)); }
+float ATan2(float y, float x) { return degrees(fullPrecision(std::atan2, y, x)); }
+// Square root, floor and ceiling come out correctly rounded at any precision.
 float Sqr(float value) { return static_cast<float>(std::sqrt(static_cast<double>(value))); }
 float Floor(float value) { return static_cast<float>(std::floor(static_cast<double>(value))); }
 float Ceil(float value) { return static_cast<float>(std::ceil(static_cast<double>(value))); }
-float Exp(float value) { return static_cast<float>(std::exp(static_cast<double>(value))); }
-float Log(float value) { return static_cast<float>(std::log(static_cast<double>(value))); }
-float Log10(float value) { return static_cast<float>(std::log10(static_cast<double>(value))); }
+float Exp(float value) { return fullPrecision(std::exp, value); }
+float Log(float value) { return fullPrecision(std::log, value); }
+float Log10(float value) { return fullPrecision(std::log10, value); }
 
 float Rnd(float from, float to) {
     float u = nextRandom();

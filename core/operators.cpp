@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/numeric.h"
 #include "startup/runtime_error.h"
 
 int _vnAbs(int value) { return value < 0 ? static_cast<int>(0u - static_cast<uint32_t>(value)) : value; }
@@ -23,6 +24,6 @@ float _vnFSgn(float value) {
     return -1.0f;  // below 0, or NaN
 }
 
-float _vnFMod(float a, float b) { return static_cast<float>(std::fmod(static_cast<double>(a), static_cast<double>(b))); }
+float _vnFMod(float a, float b) { return fullPrecision(std::fmod, a, b); }
 
-float _vnFPow(float a, float b) { return static_cast<float>(std::pow(static_cast<double>(a), static_cast<double>(b))); }
+float _vnFPow(float a, float b) { return fullPrecision(std::pow, a, b); }

@@ -106,6 +106,13 @@ TEST_F(MathLibrary, ElementaryFunctionsInDegrees) {
     EXPECT_EQ(registered<float(float)>("#Log#float")(0.0f), -infinity);
     EXPECT_TRUE(std::isnan(registered<float(float)>("#Sqr#float")(-1.0f)));
     EXPECT_TRUE(std::isnan(registered<float(float)>("#ASin#float")(2.0f)));
+    // The C library's routines assume the x87's full precision: under a run's single precision exp and pow
+    // drift by several units in the last place. Expected: the double-precision result rounded to float.
+    const std::pair<float, float> exps[] = {{10.0f, 22026.46484375f}, {20.5f, 799902208.0f}, {-3.3f, 0.036883167922496796f}};
+    for (const auto& c : exps) EXPECT_EQ(registered<float(float)>("#Exp#float")(c.first), c.second) << c.first;
+    auto fpow = registered<float(float, float)>("_vnFPow");
+    EXPECT_EQ(fpow(10.0f, 7.5f), 31622776.0f);
+    EXPECT_EQ(fpow(99.99f, 9.99f), 9.540377951719339e+19f);
     auto atan2 = registered<float(float, float)>("#ATan2#floata#floatb");
     EXPECT_EQ(atan2(1.0f, 0.0f), 90.0f);
     EXPECT_EQ(atan2(0.0f, -1.0f), 180.0f);
