@@ -134,9 +134,10 @@ int32_t FileStream::position() {
     return static_cast<int32_t>(system - (readEnd_ - readStart_) + pending_);
 }
 
+// The file is first brought back to the position the program sees, so a seek that fails leaves it there.
 int32_t FileStream::seek(int32_t position) {
     flushWrites();
-    readStart_ = readEnd_ = 0;
+    dropReadAhead();
     off64_t reached = lseek64(descriptor_, position, SEEK_SET);
     return reached < 0 ? -1 : static_cast<int32_t>(reached);
 }

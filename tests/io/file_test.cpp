@@ -65,6 +65,14 @@ TEST_F(FileTest, SeekAndPosition) {
     EXPECT_EQ(Eof(file), 1);
     EXPECT_EQ(SeekFile(file, -1), -1);
     CloseFile(file);
+
+    // A failing seek keeps the position, also with bytes read ahead.
+    file = ReadFile(arg("ints.bin"));
+    EXPECT_EQ(ReadInt(file), 1);
+    EXPECT_EQ(SeekFile(file, -1), -1);
+    EXPECT_EQ(FilePos(file), 4);
+    EXPECT_EQ(ReadInt(file), 2);
+    CloseFile(file);
 }
 
 // Reading and writing one file in turn works at the position the program sees.
