@@ -6,6 +6,7 @@
 #include "graphics/graphics_commands.h"
 #include "graphics/graphics_state.h"
 #include "graphics/primitives.h"
+#include "io/program_path.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void CopyPixelFast(int srcX, int srcY, int srcBuffer, int destX, int destY, int 
 }
 
 int SaveBuffer(int buffer, RtString* file) {
-    std::string path = takeString(file);
-    Canvas* c = bufferArgument(buffer);
+    Canvas* c = bufferArgument(buffer, file);
+    std::string path = resolveProgramPath(takeString(file));
     return c && saveCanvasBmp(*c, path) ? 1 : 0;
 }

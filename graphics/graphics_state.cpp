@@ -1,5 +1,6 @@
 #include "graphics/graphics_state.h"
 
+#include "core/rt_string.h"
 #include "graphics/canvas.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
@@ -72,9 +73,12 @@ void setCurrentBuffer(Canvas* buffer) {
 
 Canvas* bufferArgumentUnchecked(int handle) { return handle ? fromHandle<Canvas>(handle) : gfx.currentBuffer; }
 
-Canvas* bufferArgument(int handle) {
+Canvas* bufferArgument(int handle, RtString* releasedOnError) {
     if (!handle) return gfx.currentBuffer;
     Canvas* canvas = fromHandle<Canvas>(handle);
-    if (debugMode && !gfx.display->verifyCanvas(canvas)) raiseRuntimeError("Buffer does not exist");
+    if (debugMode && !gfx.display->verifyCanvas(canvas)) {
+        releaseString(releasedOnError);
+        raiseRuntimeError("Buffer does not exist");
+    }
     return canvas;
 }

@@ -9,6 +9,7 @@
 class Canvas;
 class GraphicsDisplay;
 struct Font;
+struct RtString;
 
 struct GraphicsState {
     GraphicsDisplay* display = nullptr;
@@ -36,7 +37,8 @@ void replaceDisplay(int width, int height, int depth, int flags, bool userGraphi
 void setCurrentBuffer(Canvas* buffer);
 
 // A buffer argument: 0 is the current buffer; others are checked in debug mode ("Buffer does not exist").
-Canvas* bufferArgument(int handle);
+// A string argument of the same command is released before that error, which skips the rest of it.
+Canvas* bufferArgument(int handle, RtString* releasedOnError = nullptr);
 Canvas* bufferArgumentUnchecked(int handle);
 
 // Frees what belongs to the old display before it is replaced: images and the console's line canvas.

@@ -1,7 +1,9 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include "display_test_support.h"
 #include "graphics/display.h"
+#include "support/run_process.h"
 
 using namespace display_test;
 
@@ -135,20 +137,30 @@ TEST_F(DisplayTest, FrontBufferChangesAreShownWithoutAFlip) {
     EXPECT_EQ(shownPixel(*host_, 5, 5), 0xFF00FF00u);
 }
 
-TEST_F(DisplayTest, SaveBufferOfTheFrontBuffer) {
+TEST_F(DisplayTest, SaveBufferOfTheFrontBufferToAProgramPath) {
     Color(1, 2, 3);
     Plot(0, 299);
-    std::string path = testing::TempDir() + "front.bmp";
-    EXPECT_EQ(SaveBuffer(FrontBuffer(), newString(path)), 1);
+    std::string folder = makeTempDir();
+    std::filesystem::create_directory(folder + "/Shots");
+    // Spelled as programs spell paths: backslashes, and a folder name in another case.
+    EXPECT_EQ(SaveBuffer(FrontBuffer(), newString(folder + "\\SHOTS\\front.bmp")), 1);
+    std::string path = folder + "/Shots/front.bmp";
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_TRUE(f);
     unsigned char bytes[57];
     ASSERT_EQ(std::fread(bytes, 1, 57, f), 57u);
     std::fclose(f);
-    std::remove(path.c_str());
+    std::filesystem::remove_all(folder);
     EXPECT_EQ(bytes[54], 3);  // the bottom row comes first: its first pixel, blue first
     EXPECT_EQ(bytes[55], 2);
     EXPECT_EQ(bytes[56], 1);
+}
+
+TEST_F(DisplayTest, SaveBufferOfAnUnknownBufferReleasesTheFileName) {
+    debugMode = true;
+    int strings = activeStringCount();
+    EXPECT_EQ(runtimeErrorOf([] { SaveBuffer(12345, newString("never.bmp")); }), "Buffer does not exist");
+    EXPECT_EQ(activeStringCount(), strings);
 }
 
 namespace {
