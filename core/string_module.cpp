@@ -32,12 +32,16 @@ RtString* editable(RtString* string) { return string ? string : newString({}); }
 bool isGraphic(unsigned char c) { return c >= 33 && c <= 126; }
 
 RtString* String(RtString* string, int repeat) {
-    std::string unit = takeString(string);
-    if (repeat <= 0 || unit.empty()) return newString({});
-    requireLength(static_cast<uint64_t>(unit.size()) * static_cast<uint64_t>(repeat), nullptr);
+    std::string_view unit = stringText(string);
+    if (repeat <= 0 || unit.empty()) {
+        releaseString(string);
+        return newString({});
+    }
+    requireLength(static_cast<uint64_t>(unit.size()) * static_cast<uint64_t>(repeat), string);
     std::string text;
     text.reserve(unit.size() * static_cast<size_t>(repeat));
     for (int i = 0; i < repeat; ++i) text += unit;
+    releaseString(string);
     return adoptString(std::move(text));
 }
 
@@ -56,23 +60,30 @@ RtString* Right(RtString* string, int count) {
 }
 
 RtString* Replace(RtString* string, RtString* from, RtString* to) {
-    std::string find = takeString(from), replacement = takeString(to);
     RtString* result = editable(string);
-    if (find.empty()) return result;  // an empty text would be found everywhere, for ever
-    std::string& text = result->text;
-    size_t position = 0;
-    while ((position = text.find(find, position)) != std::string::npos) {
-        requireLength(static_cast<uint64_t>(text.size()) - find.size() + replacement.size(), result);
-        text.replace(position, find.size(), replacement);
-        position += replacement.size();
+    std::string_view find = stringText(from), replacement = stringText(to);
+    bool fits = true;
+    if (!find.empty()) {  // an empty text would be found everywhere, for ever
+        std::string& text = result->text;
+        for (size_t position = 0; (position = text.find(find, position)) != std::string::npos;
+             position += replacement.size()) {
+            fits = text.size() - find.size() + replacement.size() <= longestString;
+            if (!fits) break;
+            text.replace(position, find.size(), replacement);
+        }
     }
+    releaseString(from);
+    releaseString(to);
+    check(!fits, result, "Out of memory");
     return result;
 }
 
 int Instr(RtString* string, RtString* find, int from) {
-    std::string text = takeString(string), wanted = takeString(find);
-    check(from < 1, nullptr, mustBeAboveZero);
-    size_t found = text.find(wanted, static_cast<size_t>(from) - 1);
+    if (from < 1) releaseString(find);
+    check(from < 1, string, mustBeAboveZero);
+    size_t found = stringText(string).find(stringText(find), static_cast<size_t>(from) - 1);
+    releaseString(string);
+    releaseString(find);
     return found == std::string::npos ? 0 : static_cast<int>(found) + 1;
 }
 

@@ -1,4 +1,7 @@
 // The string commands through their registered entry points.
+#include <malloc.h>
+
+#include <functional>
 #include <regex>
 
 #include "core_test_support.h"
@@ -151,4 +154,22 @@ TEST_F(StringLibrary, CountErrors) {
     EXPECT_EQ(runtimeErrorOf([&] { mid(s("ab"), 0, 1); }).value_or("none"), "parameter must be greater than 0");
     auto instr = registered<int(RtString*, RtString*, int)>("%Instr$string$find%from=1");
     EXPECT_EQ(runtimeErrorOf([&] { instr(s("ab"), s("b"), 0); }).value_or("none"), "parameter must be greater than 0");
+}
+
+TEST_F(StringLibrary, ErrorsLeaveNoMemoryBehind) {
+    // A runtime error jumps past every destructor: nothing the command copied may be alive at that point.
+    const std::string longText(4000, 'a');
+    auto instr = registered<int(RtString*, RtString*, int)>("%Instr$string$find%from=1");
+    auto repeat = registered<WithCount>("$String$string%repeat");
+    const std::function<void()> failing[] = {
+        [&] { instr(s(longText), s(longText), 0); },
+        [&] { repeat(s(longText), 2000000); },
+    };
+    for (const auto& call : failing) {
+        ASSERT_TRUE(runtimeErrorOf(call));  // the first call's own allocations settle
+        long before = static_cast<long>(mallinfo2().uordblks);
+        for (int i = 0; i < 20; ++i) runtimeErrorOf(call);
+        EXPECT_LT(static_cast<long>(mallinfo2().uordblks) - before, static_cast<long>(longText.size()))
+            << "bytes left behind by twenty errors";
+    }
 }
