@@ -13,6 +13,7 @@
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/font_lookup.h"
+#include "io/program_path.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ bool openFace(FaceHandle& handle, const std::string& name, bool bold, bool itali
     if (name.find('.') != std::string::npos) {
         // A font file: opened directly; when it cannot be, the file's name before its dot is tried as a family.
         std::string path;
-        if (fontFilePath(name, path) && FT_New_Face(handle.library, path.c_str(), 0, &handle.face) == 0) return true;
+        if (fontFilePath(resolveProgramPath(name), path) && FT_New_Face(handle.library, path.c_str(), 0, &handle.face) == 0) return true;
         size_t slash = name.find_last_of("/\\");
         family = name.substr(slash == std::string::npos ? 0 : slash + 1);
         family = family.substr(0, family.find('.'));

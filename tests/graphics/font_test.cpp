@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "canvas_picture.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
+#include "graphics/font_lookup.h"
+#include "support/run_process.h"
 
 namespace {
 
@@ -89,6 +92,21 @@ TEST(Font, AtlasWrapsAtTheFrontBufferWidth) {
             else EXPECT_LE(x + font->widths[i], 60);
         }
     }
+}
+
+TEST(Font, FontFilesAreNamedAsProgramsSpellPaths) {
+    auto display = newDisplay();
+    FontFaceFile proportional;
+    ASSERT_TRUE(findFontFace("DejaVu Sans", false, false, proportional));
+    std::string folder = makeTempDir();
+    std::filesystem::create_directory(folder + "/Fonts");
+    std::filesystem::copy_file(proportional.path, folder + "/Fonts/Courier.ttf");
+    // Found in spite of the backslashes and the case: a proportional face, not the monospaced family that
+    // the name before the dot would give.
+    Font* font = display->loadFont(folder + "\\FONTS\\courier.TTF", 16, 0);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(font);
+    EXPECT_LT(font->charWidth('i'), font->charWidth('W'));
 }
 
 TEST(Font, MissingFontFileFallsBackToTheNamedFamily) {
