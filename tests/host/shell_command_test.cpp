@@ -49,3 +49,29 @@ TEST(ShellExecute, StartsProgramsWithoutAShell) {
     EXPECT_EQ(stat((dir + "/made by exec").c_str(), &info), 0);
     EXPECT_EQ(stat((dir + "/$(x);y").c_str(), &info), 0);
 }
+
+// A program named as programs write paths (backslashes, any case) is found; so is a bare name in the current
+// folder.
+TEST(ShellExecute, FindsProgramsByProgramPaths) {
+    static std::string dir;
+    dir = makeTempDir();
+    std::string script = "#!/bin/sh\ntouch \"$1\"\n";
+    mkdir((dir + "/Tools").c_str(), 0755);
+    for (const char* name : {"/Tools/Mark.sh", "/here.sh"}) {
+        writeFile(dir + name, std::vector<unsigned char>(script.begin(), script.end()));
+        chmod((dir + name).c_str(), 0755);
+    }
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    RecordingDebugHost silent;
+    runtimeGetRuntime()->execute([] {
+        HostRuntime& host = *currentHost();
+        EXPECT_TRUE(host.shellExecute("TOOLS\\mark.sh first"));
+        EXPECT_TRUE(host.shellExecute("here.sh second"));
+        for (int i = 0; i < 100 && (access("first", F_OK) != 0 || access("second", F_OK) != 0); ++i) host.delay(10);
+    }, "", &silent);
+    EXPECT_EQ(access((dir + "/first").c_str(), F_OK), 0);
+    EXPECT_EQ(access((dir + "/second").c_str(), F_OK), 0);
+    ASSERT_EQ(chdir(previous), 0);
+}
