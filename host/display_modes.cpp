@@ -44,12 +44,13 @@ Uint32 textureFormat(const PixelFormat& format) {
     }
 }
 
-// Runs on the timer thread: only asks the program thread to look, through the event queue.
+// Runs on the timer thread: only asks the program thread to look, through the event queue. An event that
+// could not be queued leaves the next tick free to ask again.
 Uint32 refreshTick(Uint32 interval, void*) {
     if (refreshEventType && !refreshPending.exchange(true)) {
         SDL_Event event{};
         event.type = refreshEventType;
-        SDL_PushEvent(&event);
+        if (SDL_PushEvent(&event) != 1) refreshPending = false;
     }
     return interval;
 }
@@ -187,6 +188,8 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
     if (createRenderer(window, width, height, format, !windowed))
         display = GraphicsDisplay::create(width, height, format, !windowed);
     if (display && windowed) {
+        // A look asked for by an earlier display may have been dropped with the event queue of its run.
+        refreshPending = false;
         presenter.refreshTimer = SDL_AddTimer(refreshPeriodMs, refreshTick, nullptr);
         if (!presenter.refreshTimer) {
             delete display;

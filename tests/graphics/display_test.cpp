@@ -137,6 +137,18 @@ TEST_F(DisplayTest, FrontBufferChangesAreShownWithoutAFlip) {
     EXPECT_EQ(shownPixel(*host_, 5, 5), 0xFF00FF00u);
 }
 
+TEST_F(DisplayTest, FrontBufferChangesAreShownInTheNextRunToo) {
+    SDL_Delay(250);  // the refresh timer asks for a look that this run never takes
+    TearDown();
+    SetUp();
+    host_->delay(200);  // the new window's own repaints come first
+    SetBuffer(FrontBuffer());
+    Color(0, 255, 0);
+    Rect(0, 0, 10, 10, 1);
+    host_->delay(350);
+    EXPECT_EQ(shownPixel(*host_, 5, 5), 0xFF00FF00u);
+}
+
 TEST_F(DisplayTest, SaveBufferOfTheFrontBufferToAProgramPath) {
     Color(1, 2, 3);
     Plot(0, 299);
