@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/host_runtime.h"
+#include "startup/library_modules.h"
 #include "startup/runtime_error.h"
 #include "startup/runtime_interface.h"
 #include "support/recording_debug_host.h"
@@ -96,4 +97,19 @@ TEST(Execute, DelayZeroPumpsOnceAndContinues) {
         if (!currentHost()->delay(0)) raiseRuntimeError("delay(0) ended the program");
     });
     EXPECT_EQ(messages, std::vector<std::string>{"Program has ended"});
+}
+
+// A module that cannot start is named in a message that is not serious (nothing is shown without a
+// debugging host), the modules before it are destroyed, and a later start succeeds.
+TEST(Execute, AModuleThatCannotStartIsNamed) {
+    RecordingDebugHost debugHost;
+    HostRuntime* host = HostRuntime::create(nullptr, "", &debugHost);
+    ASSERT_NE(host, nullptr);
+    FileSystem* taken = host->openFileSystem();  // the file system module cannot have its own
+    EXPECT_FALSE(createLibraryModules());
+    EXPECT_EQ(debugHost.messages, std::vector<std::string>{"Startup Error: filesystem_create failed"});
+    host->closeFileSystem(taken);
+    EXPECT_TRUE(createLibraryModules());
+    destroyLibraryModules();
+    HostRuntime::destroy(host);
 }
