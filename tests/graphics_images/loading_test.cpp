@@ -220,6 +220,8 @@ TEST_F(Loading, DamagedPicturesLoadAsNothing) {
         EXPECT_EQ(load(c.name), 0) << c.what;
     }
     EXPECT_EQ(load("missing.png"), 0);
+    std::filesystem::create_directories(path("folder.png"));
+    EXPECT_EQ(load("folder.png"), 0);
 }
 
 TEST_F(Loading, RandomlyDamagedPicturesNeverBreakTheLoader) {
