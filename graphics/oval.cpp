@@ -36,11 +36,12 @@ void fillClipped(Canvas& canvas, IntRect r, uint32_t pixel) {
 }
 
 // One half of the outline: each row runs from its own edge to the previous row's edge, so that flat parts
-// of the curve leave no gaps.
+// of the curve leave no gaps. The walk ends where it leaves the viewport, since no later row can draw.
 void outlineRows(Canvas& canvas, const OvalRows& oval, int i, float t, int step, int middle) {
     int prevL = static_cast<int>(oval.cx), prevR = prevL;
     uint32_t pixel = canvas.colorPixel();
-    while (step > 0 ? i <= middle : i > middle) {
+    const IntRect& view = canvas.viewport();
+    while (step > 0 ? i <= middle && i < view.bottom : i > middle && i >= view.top) {
         int left, right;
         oval.ends(t, left, right);
         fillClipped(canvas, {left, i, prevL > left ? prevL : left + 1, i + 1}, pixel);

@@ -122,6 +122,24 @@ TEST(Oval, RowsOfSolidAndOutlinedOvals) {
     }
 }
 
+TEST(Oval, AnOutlineTallerThanTheCanvasDrawsItsVisibleRowsAsTheWholeOvalWould) {
+    // The top and the bottom of a 2000-row oval seen through a 4-row canvas, against the same rows of a
+    // canvas that holds the whole oval.
+    CanvasPtr whole(newCanvas(12, 2000));
+    drawOval(*whole, 1, 0, 10, 2000, false);
+    Picture rows = picture(*whole);
+    for (int top : {0, 1996}) {
+        CanvasPtr window(newCanvas(12, 4));
+        drawOval(*window, 1, -top, 10, 2000, false);
+        EXPECT_EQ(picture(*window), Picture(rows.begin() + top, rows.begin() + top + 4)) << top;
+    }
+    // Billions of rows on either side of the canvas: only the visible ones are walked. In single precision
+    // every visible row lies on the curve's tip, one pixel either side of the centre.
+    CanvasPtr tall(newCanvas(12, 4));
+    drawOval(*tall, 1, -2000000000, 10, 2000000004, false);
+    EXPECT_EQ(picture(*tall), Picture(4, ".....##....."));
+}
+
 TEST(Cls, ClearsOnlyTheViewport) {
     CanvasPtr canvas(newCanvas(40, 40));
     drawRect(*canvas, 0, 0, 40, 40, true);
