@@ -19,8 +19,11 @@ struct Font {
     int firstChar = 0;
     int endChar = 0;            // one past the last character with a glyph
     int defaultChar = 0;        // stands in for characters outside firstChar .. endChar - 1
-    std::vector<uint32_t> positions;  // per character: cell x * 65536 + cell y in the atlas
-    std::vector<int> widths;          // per character: cell width
+    struct Cell {
+        int x, y;  // top-left in the atlas
+    };
+    std::vector<Cell> positions;  // per character
+    std::vector<int> widths;      // per character: cell width
 
     // The table entry of a character code (an unsigned byte).
     int entry(unsigned char code) const {

@@ -162,7 +162,7 @@ Font* rasteriseFont(GraphicsDisplay& display, const std::string& name, int heigh
     int x = 0, y = 0, atlasWidth = 1;
     for (const Glyph& glyph : glyphs) {
         if (x > 0 && x + glyph.width > display.width()) x = 0, y += height;
-        font->positions.push_back(uint32_t(x) << 16 | uint32_t(y));
+        font->positions.push_back({x, y});
         font->widths.push_back(glyph.width);
         font->maxCharWidth = std::max(font->maxCharWidth, glyph.width);
         x += glyph.width;
@@ -177,7 +177,7 @@ Font* rasteriseFont(GraphicsDisplay& display, const std::string& name, int heigh
         return nullptr;
     }
     for (size_t i = 0; i < glyphs.size(); ++i)
-        paintGlyph(*font->atlas, glyphs[i], font->positions[i] >> 16, font->positions[i] & 0xFFFF, font->widths[i],
+        paintGlyph(*font->atlas, glyphs[i], font->positions[i].x, font->positions[i].y, font->widths[i],
                    height, baseline, underline, underlineRow, underlineThickness);
     font->atlas->setMaskColor(0x00FFFFFF);
     return font;

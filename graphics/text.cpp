@@ -46,8 +46,8 @@ void drawString(Canvas& canvas, int x, int y, const std::string& text) {
     int cellX = 0;
     for (size_t i = first; i < end; ++i) {
         int e = font->entry(static_cast<unsigned char>(text[i]));
-        uint32_t position = font->positions[e];
-        scratch->blit(cellX, 0, *font->atlas, position >> 16, position & 0xFFFF, font->widths[e], font->height, false);
+        const Font::Cell& cell = font->positions[e];
+        scratch->blit(cellX, 0, *font->atlas, cell.x, cell.y, font->widths[e], font->height, false);
         cellX += font->widths[e];
     }
     canvas.blit(x, y, *scratch, 0, 0, width, font->height, false);

@@ -48,7 +48,8 @@ TEST(Font, HighCharactersHaveTheirOwnGlyphs) {
     Font* font = display->loadFont("DejaVu Sans", 16, 0);
     ASSERT_TRUE(font);
     EXPECT_TRUE(font->hasGlyph(0xE9));
-    EXPECT_NE(font->positions[font->entry(0xE9)], font->positions[font->entry('e')]);
+    const Font::Cell &high = font->positions[font->entry(0xE9)], &low = font->positions[font->entry('e')];
+    EXPECT_TRUE(high.x != low.x || high.y != low.y);
     Canvas& c = *display->frontCanvas();
     drawString(c, 0, 0, "\xE9");
     EXPECT_FALSE(inkColumns(c, 0xFFFFFFFF).empty());
@@ -86,12 +87,30 @@ TEST(Font, AtlasWrapsAtTheFrontBufferWidth) {
         ASSERT_TRUE(font);
         EXPECT_GT(font->atlas->height(), height);
         for (size_t i = 0; i < font->widths.size(); ++i) {
-            int x = font->positions[i] >> 16, y = font->positions[i] & 0xFFFF;
+            int x = font->positions[i].x, y = font->positions[i].y;
             EXPECT_EQ(y % height, 0);
             if (font->widths[i] > 60) EXPECT_EQ(x, 0) << "a cell wider than the buffer starts its own row";
             else EXPECT_LE(x + font->widths[i], 60);
         }
     }
+}
+
+TEST(Font, GlyphsFarDownATallAtlasAreFound) {
+    // On a narrow display every cell of a large font gets its own row, so the last characters' cells lie
+    // more than 65535 rows down; they must draw as they do from the compact atlas of a wide display.
+    auto narrow = newDisplay(60, 20), wide = newDisplay(4000, 20);
+    Font* tall = narrow->loadFont("courier", 400, 0);
+    Font* compact = wide->loadFont("courier", 400, 0);
+    ASSERT_TRUE(tall && compact);
+    ASSERT_GT(tall->positions[tall->entry(0xFF)].y, 65535);
+    Canvas* a = narrow->createCanvas(300, 400);
+    Canvas* b = wide->createCanvas(300, 400);
+    a->setFont(tall);
+    b->setFont(compact);
+    drawString(*a, 0, 0, "\xFF");
+    drawString(*b, 0, 0, "\xFF");
+    EXPECT_FALSE(inkColumns(*b, 0xFFFFFFFF).empty());
+    EXPECT_EQ(picture(*a), picture(*b));
 }
 
 TEST(Font, FontFilesAreNamedAsProgramsSpellPaths) {
