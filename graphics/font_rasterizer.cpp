@@ -19,6 +19,7 @@ namespace {
 
 constexpr int firstCode = 32;
 constexpr int lastCode = 255;
+constexpr int maxHeight = 4096;  // cell or em height in pixels
 
 // Code points of the Windows Western code page's 0x80..0x9F; 0 where it defines no character.
 const uint16_t windows1252High[32] = {
@@ -63,15 +64,26 @@ bool openFace(FaceHandle& handle, const std::string& name, bool bold, bool itali
            FT_New_Face(handle.library, file.path.c_str(), file.index, &handle.face) == 0;
 }
 
-// Sizes the face so that ascent plus descent fill the cell height; returns the baseline's row in the cell.
-int sizeFace(FT_Face face, int height) {
+// Sizes the face as a font mapper sizes cells: a positive height is the cell height, which ascent plus
+// descent fill; a negative one is the em height, and the cell is then the ascent plus the descent at that
+// size. Sets height to the cell height and returns the baseline's row in the cell.
+int sizeFace(FT_Face face, int& height) {
     long ascent = face->ascender, descent = -face->descender;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
         if (os2->usWinAscent + os2->usWinDescent > 0) ascent = os2->usWinAscent, descent = os2->usWinDescent;
     }
     if (!FT_IS_SCALABLE(face) || ascent + descent <= 0) {
+        height = std::abs(height);
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(height));
         return static_cast<int>(face->size->metrics.ascender >> 6);
+    }
+    if (height < 0) {
+        double em = -height;
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(em * 64), 72, 72);
+        int above = static_cast<int>(std::lround(em * ascent / face->units_per_EM));
+        int below = static_cast<int>(std::lround(em * descent / face->units_per_EM));
+        height = std::max(1, above + below);
+        return above;
     }
     FT_F26Dot6 emSize = static_cast<FT_F26Dot6>(std::lround(64.0 * height * face->units_per_EM / (ascent + descent)));
     FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(emSize, 1), 72, 72);
@@ -128,12 +140,13 @@ void paintGlyph(Canvas& atlas, const Glyph& glyph, int cellX, int cellY, int wid
 }  // namespace
 
 Font* rasteriseFont(GraphicsDisplay& display, const std::string& name, int height, int style) {
-    if (height <= 0 || height > 4096) return nullptr;
+    if (height == 0 || height < -maxHeight || height > maxHeight) return nullptr;
     bool bold = style & FontBold, italic = style & FontItalic, underline = style & FontUnderline;
     FaceHandle handle;
     if (!openFace(handle, name, bold, italic)) return nullptr;
     FT_Face face = handle.face;
     int baseline = sizeFace(face, height);
+    if (height > maxHeight) return nullptr;
     if (italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) {
         FT_Matrix shear = {0x10000, 0x0366A, 0, 0x10000};  // slanted by about 12 degrees
         FT_Set_Transform(face, &shear, nullptr);

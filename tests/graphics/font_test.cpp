@@ -43,6 +43,16 @@ TEST(Font, DefaultFontIsAMonospacedFaceOfHeightTwelve) {
     EXPECT_EQ(font->stringWidth("abc"), 3 * font->charWidth('a'));
 }
 
+TEST(Font, ANegativeHeightIsTheEmHeight) {
+    auto display = newDisplay();
+    Font* cell = display->loadFont("courier", 24, 0);
+    Font* em = display->loadFont("courier", -24, 0);
+    ASSERT_TRUE(cell && em);
+    EXPECT_GT(em->height, 24) << "the cell holds the ascent and descent around a 24-pixel em";
+    EXPECT_GT(em->charWidth('W'), cell->charWidth('W'));
+    EXPECT_FALSE(display->loadFont("courier", 0, 0));
+}
+
 TEST(Font, HighCharactersHaveTheirOwnGlyphs) {
     auto display = newDisplay();
     Font* font = display->loadFont("DejaVu Sans", 16, 0);
