@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/tracked_alloc.h"
+#include "startup/runtime_error.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ RtString* takeNode() {
 
 RtString* newString(std::string_view text) {
     RtString* string = takeNode();
-    new (&string->text) std::string(text);
+    new (&string->text) std::string();  // a live empty string first: the node stays sound if the copy fails
+    growText([&] { string->text.assign(text); });
     return string;
 }
 
@@ -64,6 +66,8 @@ void releaseString(RtString* string) {
     unlink(string);
     append(freeNodes, string);
 }
+
+void raiseOutOfStringMemory() { raiseRuntimeError("Out of memory"); }
 
 std::string takeString(RtString* string) {
     if (!string) return {};

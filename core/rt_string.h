@@ -2,6 +2,8 @@
 // string. A string passed to a command is consumed by it (released or kept), and a string a command returns
 // is new and owned by its caller.
 #pragma once
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,26 @@ void releaseString(RtString* string);
 // The bytes of a string argument without taking it.
 inline std::string_view stringText(const RtString* string) {
     return string ? std::string_view(string->text) : std::string_view();
+}
+
+// Raises "Out of memory": a string grew beyond the memory there is.
+[[noreturn]] void raiseOutOfStringMemory();
+
+// Runs change, which grows the text of a string, and raises "Out of memory" when the memory for it cannot
+// be had. A program asking for a string too long to hold ends with that error; the allocator's exception
+// would otherwise cross compiled code, which cannot pass it, and abort the process. The change must leave
+// the string as it was when it fails, as the standard string's operations do.
+template <class Change>
+void growText(Change change) {
+    bool refused = false;
+    try {
+        change();
+    } catch (const std::bad_alloc&) {
+        refused = true;
+    } catch (const std::length_error&) {
+        refused = true;
+    }
+    if (refused) raiseOutOfStringMemory();  // once the exception is over
 }
 
 // The text of a string argument, which is released: the usual way a command consumes a parameter.

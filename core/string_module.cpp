@@ -38,11 +38,13 @@ RtString* String(RtString* string, int repeat) {
         return newString({});
     }
     requireLength(static_cast<uint64_t>(unit.size()) * static_cast<uint64_t>(repeat), string);
-    std::string text;
-    text.reserve(unit.size() * static_cast<size_t>(repeat));
-    for (int i = 0; i < repeat; ++i) text += unit;
+    RtString* result = newString({});
+    growText([&] {
+        result->text.reserve(unit.size() * static_cast<size_t>(repeat));
+        for (int i = 0; i < repeat; ++i) result->text += unit;
+    });
     releaseString(string);
-    return adoptString(std::move(text));
+    return result;
 }
 
 RtString* Left(RtString* string, int count) {
@@ -69,7 +71,7 @@ RtString* Replace(RtString* string, RtString* from, RtString* to) {
              position += replacement.size()) {
             fits = text.size() - find.size() + replacement.size() <= longestString;
             if (!fits) break;
-            text.replace(position, find.size(), replacement);
+            growText([&] { text.replace(position, find.size(), replacement); });
         }
     }
     releaseString(from);
@@ -127,7 +129,7 @@ RtString* LSet(RtString* string, int size) {
     check(size < 0, string, mustBePositive);
     requireLength(static_cast<uint64_t>(size), string);
     RtString* result = editable(string);
-    result->text.resize(static_cast<size_t>(size), ' ');
+    growText([&] { result->text.resize(static_cast<size_t>(size), ' '); });
     return result;
 }
 
@@ -138,7 +140,7 @@ RtString* RSet(RtString* string, int size) {
     std::string& text = result->text;
     size_t wanted = static_cast<size_t>(size);
     if (wanted < text.size()) text.erase(0, text.size() - wanted);
-    else text.insert(0, wanted - text.size(), ' ');
+    else growText([&] { text.insert(0, wanted - text.size(), ' '); });
     return result;
 }
 

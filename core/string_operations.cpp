@@ -27,10 +27,10 @@ int _vnStrCompare(RtString* a, RtString* b) {
 RtString* _vnStrConcat(RtString* a, RtString* b) {
     if (!a) return b;  // the empty string followed by b is b
     if (a == b) {
-        a->text += std::string(a->text);
+        growText([&] { a->text.append(a->text); });
         return a;
     }
-    a->text += stringText(b);
+    growText([&] { a->text += stringText(b); });
     releaseString(b);
     return a;
 }

@@ -173,3 +173,19 @@ TEST_F(StringLibrary, ErrorsLeaveNoMemoryBehind) {
             << "bytes left behind by twenty errors";
     }
 }
+
+TEST_F(StringLibrary, ResultsTooLongForMemoryEndTheRunWithOutOfMemory) {
+    AddressSpaceCap cap(64 << 20);
+    const int tooMany = 0x3FFFFFF0;  // within the longest string, beyond what the address space holds
+    auto replace = registered<RtString*(RtString*, RtString*, RtString*)>("$Replace$string$from$to");
+    const std::function<void()> calls[] = {
+        [&] { registered<WithCount>("$String$string%repeat")(s("x"), tooMany); },
+        [&] { registered<WithCount>("$LSet$string%size")(s("x"), tooMany); },
+        [&] { registered<WithCount>("$RSet$string%size")(s("x"), tooMany); },
+        [&] { replace(s(std::string(1 << 16, 'a')), s("a"), s(std::string(1 << 12, 'b'))); },
+    };
+    for (const auto& call : calls) EXPECT_EQ(runtimeErrorOf(call).value_or("none"), "Out of memory");
+    basic_destroy();  // the end of the run gives back what the errors left
+    EXPECT_EQ(activeStringCount(), 0);
+    ASSERT_TRUE(basic_create());
+}

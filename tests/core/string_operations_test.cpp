@@ -110,3 +110,18 @@ TEST_F(StringOperations, DestructionReleasesLiveStrings) {
     EXPECT_EQ(trackedBlockCount(), 0u);
     ASSERT_TRUE(basic_create());
 }
+
+TEST_F(StringOperations, StringsTooLongForMemoryEndTheRunWithOutOfMemory) {
+    AddressSpaceCap cap(64 << 20);
+    RtString* variable = nullptr;
+    strStore(&variable, make(std::string(1 << 20, 'x')));
+    // a = a + a until memory runs out, in the operations compiled code calls: two loads and a concat.
+    auto doubling = [&] {
+        for (;;) strStore(&variable, strConcat(strLoad(&variable), strLoad(&variable)));
+    };
+    EXPECT_EQ(runtimeErrorOf(doubling).value_or("none"), "Out of memory");
+    EXPECT_GE(stringText(variable).size(), 8u << 20);
+    basic_destroy();  // the end of the run gives back what the error left
+    EXPECT_EQ(activeStringCount(), 0);
+    ASSERT_TRUE(basic_create());
+}
