@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "display_test_support.h"
 #include "graphics/display.h"
@@ -135,6 +136,24 @@ TEST_F(DisplayTest, FrontBufferChangesAreShownWithoutAFlip) {
     Rect(0, 0, 10, 10, 1);
     host_->delay(350);  // the refresh timer asks for a repaint within 100 ms
     EXPECT_EQ(shownPixel(*host_, 5, 5), 0xFF00FF00u);
+}
+
+TEST_F(DisplayTest, TextCentringHalvesTowardZero) {
+    SetFont(LoadFont(newString("courier"), 13, 0, 0, 0));
+    ASSERT_EQ(StringWidth(newString("A")) % 2, 1) << "the case needs an odd width";
+    ASSERT_EQ(FontHeight() % 2, 1) << "and an odd height";
+    int dx = StringWidth(newString("A")) / 2, dy = FontHeight() / 2;
+    auto ink = [] {
+        std::vector<int> pixels;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) pixels.push_back(ReadPixel(x, y, 0));
+        return pixels;
+    };
+    Text(20, 20, newString("A"), 1, 1);
+    std::vector<int> centred = ink();
+    Cls();
+    Text(20 - dx, 20 - dy, newString("A"), 0, 0);
+    EXPECT_EQ(centred, ink()) << "moved left by " << dx << " and up by " << dy;
 }
 
 TEST_F(DisplayTest, FrontBufferChangesAreShownInTheNextRunToo) {
