@@ -2,6 +2,7 @@
 // either new or the first argument changed in place.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <ctime>
 #include <locale.h>
 
@@ -14,14 +15,16 @@ namespace {
 // Strings longer than this are refused rather than left to exhaust a 32-bit address space.
 constexpr uint64_t longestString = 0x3FFFFFFF;
 
-// Raises text when a count is out of range; the consumed argument is released first.
-void check(bool outOfRange, RtString* argument, const char* text) {
+// Raises text when a count is out of range; the strings the command holds are released first.
+void check(bool outOfRange, const char* text, std::initializer_list<RtString*> held) {
     if (!outOfRange) return;
-    releaseString(argument);
+    for (RtString* string : held) releaseString(string);
     raiseRuntimeError(text);
 }
 
-void requireLength(uint64_t length, RtString* argument) { check(length > longestString, argument, "Out of memory"); }
+void requireLength(uint64_t length, std::initializer_list<RtString*> held) {
+    check(length > longestString, "Out of memory", held);
+}
 
 const char* const mustBePositive = "parameter must be positive";
 const char* const mustBeAboveZero = "parameter must be greater than 0";
@@ -37,7 +40,7 @@ RtString* String(RtString* string, int repeat) {
         releaseString(string);
         return newString({});
     }
-    requireLength(static_cast<uint64_t>(unit.size()) * static_cast<uint64_t>(repeat), string);
+    requireLength(static_cast<uint64_t>(unit.size()) * static_cast<uint64_t>(repeat), {string});
     RtString* result = newString({});
     growText([&] {
         result->text.reserve(unit.size() * static_cast<size_t>(repeat));
@@ -48,14 +51,14 @@ RtString* String(RtString* string, int repeat) {
 }
 
 RtString* Left(RtString* string, int count) {
-    check(count < 0, string, mustBePositive);
+    check(count < 0, mustBePositive, {string});
     RtString* result = editable(string);
     if (static_cast<size_t>(count) < result->text.size()) result->text.resize(static_cast<size_t>(count));
     return result;
 }
 
 RtString* Right(RtString* string, int count) {
-    check(count < 0, string, mustBePositive);
+    check(count < 0, mustBePositive, {string});
     RtString* result = editable(string);
     if (static_cast<size_t>(count) < result->text.size()) result->text.erase(0, result->text.size() - count);
     return result;
@@ -64,25 +67,36 @@ RtString* Right(RtString* string, int count) {
 RtString* Replace(RtString* string, RtString* from, RtString* to) {
     RtString* result = editable(string);
     std::string_view find = stringText(from), replacement = stringText(to);
-    bool fits = true;
-    if (!find.empty()) {  // an empty text would be found everywhere, for ever
-        std::string& text = result->text;
-        for (size_t position = 0; (position = text.find(find, position)) != std::string::npos;
-             position += replacement.size()) {
-            fits = text.size() - find.size() + replacement.size() <= longestString;
-            if (!fits) break;
-            growText([&] { text.replace(position, find.size(), replacement); });
-        }
+    const std::string& text = result->text;
+    // Occurrences are found left to right in the text as it was, so text a replacement produced is never
+    // searched again; the result is built in one pass, in time linear in its length.
+    // An empty text would be found everywhere, for ever: the string stays as it is.
+    size_t first = find.empty() ? std::string::npos : text.find(find);
+    if (first != std::string::npos) {
+        uint64_t length = text.size();
+        for (size_t at = first; at != std::string::npos; at = text.find(find, at + find.size()))
+            length = length - find.size() + replacement.size();
+        requireLength(length, {result, from, to});
+        RtString* built = newString({});
+        growText([&] {
+            built->text.reserve(static_cast<size_t>(length));
+            size_t copied = 0;
+            for (size_t at = first; at != std::string::npos; at = text.find(find, copied)) {
+                built->text.append(text, copied, at - copied).append(replacement);
+                copied = at + find.size();
+            }
+            built->text.append(text, copied);
+        });
+        result->text.swap(built->text);
+        releaseString(built);
     }
     releaseString(from);
     releaseString(to);
-    check(!fits, result, "Out of memory");
     return result;
 }
 
 int Instr(RtString* string, RtString* find, int from) {
-    if (from < 1) releaseString(find);
-    check(from < 1, string, mustBeAboveZero);
+    check(from < 1, mustBeAboveZero, {string, find});
     size_t found = stringText(string).find(stringText(find), static_cast<size_t>(from) - 1);
     releaseString(string);
     releaseString(find);
@@ -90,7 +104,7 @@ int Instr(RtString* string, RtString* find, int from) {
 }
 
 RtString* Mid(RtString* string, int start, int count) {
-    check(start < 1, string, mustBeAboveZero);
+    check(start < 1, mustBeAboveZero, {string});
     RtString* result = editable(string);
     std::string& text = result->text;
     size_t index = std::min(static_cast<size_t>(start) - 1, text.size());
@@ -126,16 +140,16 @@ RtString* Trim(RtString* string) {
 }
 
 RtString* LSet(RtString* string, int size) {
-    check(size < 0, string, mustBePositive);
-    requireLength(static_cast<uint64_t>(size), string);
+    check(size < 0, mustBePositive, {string});
+    requireLength(static_cast<uint64_t>(size), {string});
     RtString* result = editable(string);
     growText([&] { result->text.resize(static_cast<size_t>(size), ' '); });
     return result;
 }
 
 RtString* RSet(RtString* string, int size) {
-    check(size < 0, string, mustBePositive);
-    requireLength(static_cast<uint64_t>(size), string);
+    check(size < 0, mustBePositive, {string});
+    requireLength(static_cast<uint64_t>(size), {string});
     RtString* result = editable(string);
     std::string& text = result->text;
     size_t wanted = static_cast<size_t>(size);

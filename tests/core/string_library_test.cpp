@@ -81,10 +81,18 @@ TEST_F(StringLibrary, Replace) {
     } cases[] = {
         {"aaa", "a", "aa", "aaaaaa"}, {"hello world", "o", "0", "hell0 w0rld"}, {"abcabc", "bc", "", "aa"},
         {"abc", "", "x", "abc"},      {"abc", "abcd", "x", "abc"},            {"xyx", "x", "xyx", "xyxyxyx"},
-        {"", "a", "b", ""},
+        {"", "a", "b", ""},           {"abcabc", "abc", "", ""},             {"aXbXc", "X", "--", "a--b--c"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(take(replace(s(c.text), s(c.from), s(c.to))), c.expected) << c.text << ": " << c.from << " -> " << c.to;
+    // A long text with an occurrence at every byte.
+    RtString* text = s(std::string(1 << 20, 'a'));
+    EXPECT_EQ(replace(text, s("a"), s("bc")), text);
+    EXPECT_EQ(take(text), [] {
+        std::string expected;
+        for (int i = 0; i < 1 << 20; ++i) expected += "bc";
+        return expected;
+    }());
 }
 
 TEST_F(StringLibrary, CaseAndTrim) {
