@@ -14,7 +14,7 @@ struct Font {
     GraphicsDisplay* display = nullptr;  // owns the two canvases
     Canvas* atlas = nullptr;    // glyphs white on black; mask colour white
     Canvas* scratch = nullptr;  // one font height high; grows to the widest string drawn
-    int maxCharWidth = 0;
+    int maxCharWidth = 0;       // the widest advance
     int height = 0;
     int firstChar = 0;
     int endChar = 0;            // one past the last character with a glyph

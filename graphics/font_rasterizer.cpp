@@ -31,6 +31,7 @@ const uint16_t windows1252High[32] = {
 uint32_t codePoint(int code) { return code >= 0x80 && code < 0xA0 ? windows1252High[code - 0x80] : code; }
 
 struct Glyph {
+    int advance = 0;  // pen movement to the next character
     int width = 0;    // cell width: the advance, widened by overhangs on either side
     int offset = 0;   // where the advance starts inside the cell (the left overhang)
     int left = 0, top = 0;  // bitmap position relative to the pen on the baseline
@@ -100,7 +101,7 @@ bool renderGlyph(FT_Face face, int code, bool embolden, Glyph& glyph) {
     }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO)) return false;
     const FT_Bitmap& bitmap = slot->bitmap;
-    int advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    int advance = glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     glyph.rows = static_cast<int>(bitmap.rows);
@@ -177,7 +178,8 @@ Font* rasteriseFont(GraphicsDisplay& display, const std::string& name, int heigh
         if (x > 0 && x + glyph.width > display.width()) x = 0, y += height;
         font->positions.push_back({x, y});
         font->widths.push_back(glyph.width);
-        font->maxCharWidth = std::max(font->maxCharWidth, glyph.width);
+        // The widest advance, as a font mapper reports it: overhangs do not count.
+        font->maxCharWidth = std::max(font->maxCharWidth, glyph.advance);
         x += glyph.width;
         atlasWidth = std::max(atlasWidth, x);
     }

@@ -43,6 +43,17 @@ TEST(Font, DefaultFontIsAMonospacedFaceOfHeightTwelve) {
     EXPECT_EQ(font->stringWidth("abc"), 3 * font->charWidth('a'));
 }
 
+TEST(Font, FontWidthOfAMonospacedFaceIsItsAdvance) {
+    // At these sizes a few glyphs (the fractions) reach past their advance; their cells are wider, but
+    // the font's width stays the advance that every character moves the pen by.
+    auto display = newDisplay();
+    for (int height : {20, 24}) {
+        Font* font = display->loadFont("courier", height, 0);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->maxCharWidth, font->charWidth('M')) << height;
+    }
+}
+
 TEST(Font, ANegativeHeightIsTheEmHeight) {
     auto display = newDisplay();
     Font* cell = display->loadFont("courier", 24, 0);
