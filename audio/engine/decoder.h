@@ -24,7 +24,7 @@ protected:
 // Null when the bytes are no sound this engine knows.
 std::unique_ptr<Decoder> openDecoder(std::shared_ptr<const FileBytes> bytes, bool rawPcm);
 
-// One decoder per family, tried in this order by openDecoder.
+// One decoder per family; openDecoder chooses among them.
 std::unique_ptr<Decoder> openSndfileDecoder(std::shared_ptr<const FileBytes> bytes);
 std::unique_ptr<Decoder> openMpegDecoder(std::shared_ptr<const FileBytes> bytes);
 std::unique_ptr<Decoder> openRawPcmDecoder(std::shared_ptr<const FileBytes> bytes);

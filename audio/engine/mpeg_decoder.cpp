@@ -1,5 +1,4 @@
-// MPEG audio layers I–III through mpg123: the files libsndfile does not take, such as those with junk
-// before the first frame.
+// MPEG audio layers I–III through mpg123, quietly, also where junk comes before the first frame.
 #include <mpg123.h>
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// WAV, AIFF, FLAC, Ogg Vorbis and Opus, and MPEG audio that starts cleanly, through libsndfile.
+// WAV, AIFF, FLAC, Ogg Vorbis and Opus through libsndfile.
 #include <sndfile.h>
 
 #include <algorithm>

@@ -1,5 +1,10 @@
 // The engine's file formats: samples and streams from each decoder, modules, and files it must refuse.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -83,6 +88,37 @@ TEST_F(EngineTest, MpegWithJunkBeforeItStillDecodes) {
     ASSERT_NE(sample, nullptr);
     sound::playSample(sample);
     EXPECT_GT(peak(render(11025)), 0.4f);
+}
+
+// Damaged frames are skipped without a word on the standard error: the runtime writes nothing itself.
+TEST_F(EngineTest, DamagedMpegFramesAreSkippedQuietly) {
+    std::string clean = path("clean.mp3");
+    ASSERT_TRUE(fixtures::writeMp3(clean, fixtures::sine(rate, 2, rate, 440, 0.5f), 2, rate));
+    Bytes bytes;
+    {
+        std::ifstream in(clean, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (size_t at = 1000; at < bytes.size(); at += 200) bytes[at] = 0xFF;
+    writeFile(path("damaged.mp3"), bytes);
+
+    std::string errors = path("stderr.txt");
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int capture = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(capture, 0);
+    dup2(capture, STDERR_FILENO);
+    sound::Sample* sample = sound::loadSample(path("damaged.mp3").c_str());
+    sound::Stream* stream = sound::openStream(path("damaged.mp3").c_str());
+    int streamed = stream ? playStreamToEnd(stream, 200000) : 0;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    close(capture);
+
+    EXPECT_NE(sample, nullptr);
+    EXPECT_GT(streamed, 0);
+    EXPECT_EQ(std::filesystem::file_size(errors), 0u);
 }
 
 TEST_F(EngineTest, RawFilesAreSixteenBitStereo) {
