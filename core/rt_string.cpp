@@ -48,8 +48,14 @@ RtString* takeNode() {
 
 RtString* newString(std::string_view text) {
     RtString* string = takeNode();
-    new (&string->text) std::string();  // a live empty string first: the node stays sound if the copy fails
-    growText([&] { string->text.assign(text); });
+    growText([&] {
+        try {
+            new (&string->text) std::string(text);
+        } catch (...) {
+            new (&string->text) std::string();  // the node holds a live string whatever happens
+            throw;
+        }
+    });
     return string;
 }
 
