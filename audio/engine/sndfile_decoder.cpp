@@ -2,6 +2,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "audio/engine/decoder.h"
@@ -60,6 +61,26 @@ public:
     }
 
     int read(float* out, int frames) override {
+        int got = readFolded(out, frames);
+        keepInFullScale(out, static_cast<size_t>(got) * channels_);
+        return got;
+    }
+
+    bool rewind() override { return sf_seek(file_, 0, SEEK_SET) == 0; }
+
+private:
+    static int clampCount(sf_count_t count) { return count > 0 ? static_cast<int>(count) : 0; }
+
+    // Floating-point files may hold anything: values beyond full scale are held to it and values that are
+    // no number become silence, so that one damaged file cannot spoil the whole mix.
+    static void keepInFullScale(float* samples, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            float value = samples[i];
+            samples[i] = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+        }
+    }
+
+    int readFolded(float* out, int frames) {
         if (sourceChannels_ <= 2) return clampCount(sf_readf_float(file_, out, frames));
         // More than two channels fold down: even channels to the left, odd ones to the right.
         wide_.resize(static_cast<size_t>(frames) * sourceChannels_);
@@ -77,11 +98,6 @@ public:
         }
         return got;
     }
-
-    bool rewind() override { return sf_seek(file_, 0, SEEK_SET) == 0; }
-
-private:
-    static int clampCount(sf_count_t count) { return count > 0 ? static_cast<int>(count) : 0; }
 
     MemoryReader reader_;
     SNDFILE* file_ = nullptr;

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +120,27 @@ TEST_F(EngineTest, DamagedMpegFramesAreSkippedQuietly) {
     EXPECT_NE(sample, nullptr);
     EXPECT_GT(streamed, 0);
     EXPECT_EQ(std::filesystem::file_size(errors), 0u);
+}
+
+// Floating-point files may hold values beyond full scale, or no numbers at all: they are held to full
+// scale and silence, and a sound mixed beside them is still heard.
+TEST_F(EngineTest, FloatSamplesAreHeldToFullScale) {
+    const std::vector<float> stored = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, 2.0f, 0.5f, -0.5f};
+    const float played[] = {0.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 0.5f, -0.5f};
+    const int frames = static_cast<int>(stored.size());
+    ASSERT_TRUE(fixtures::writeFloatWav(path("float.wav"), stored, 1, rate));
+    sound::Sample* sample = sound::loadSample(path("float.wav").c_str());
+    ASSERT_NE(sample, nullptr);
+    sound::setSampleDefaults(sample, {rate, 51, 0, 128});  // a fifth of full volume, on the left only
+    sound::Sample* beside = sound::loadSample(constantWav("beside.wav", frames, 1, 0.25f).c_str());
+    sound::setSampleDefaults(beside, {rate, 255, 255, 128});  // on the right only
+    sound::playSample(sample);
+    sound::playSample(beside);
+    std::vector<float> mix = render(frames);
+    for (int frame = 0; frame < frames; ++frame) {
+        EXPECT_NEAR(mix[frame * 2], played[frame] * 0.2f, 1e-6) << "stored " << stored[frame];
+        EXPECT_NEAR(mix[frame * 2 + 1], 0.25f, 1e-4) << "stored " << stored[frame];
+    }
 }
 
 TEST_F(EngineTest, RawFilesAreSixteenBitStereo) {

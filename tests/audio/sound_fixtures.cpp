@@ -60,6 +60,10 @@ bool writeWav(const std::string& path, const std::vector<float>& samples, int ch
     return writeSound(path, samples, channels, rate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 }
 
+bool writeFloatWav(const std::string& path, const std::vector<float>& samples, int channels, int rate) {
+    return writeSound(path, samples, channels, rate, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+}
+
 bool writeOgg(const std::string& path, const std::vector<float>& samples, int channels, int rate) {
     return writeSound(path, samples, channels, rate, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
 }

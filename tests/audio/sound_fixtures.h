@@ -14,6 +14,8 @@ std::vector<float> sine(int frames, int channels, int rate, float hertz, float l
 
 // False when libsndfile cannot write that format.
 bool writeWav(const std::string& path, const std::vector<float>& samples, int channels, int rate);
+// 32-bit floating point: the samples stored exactly as given, whatever their values.
+bool writeFloatWav(const std::string& path, const std::vector<float>& samples, int channels, int rate);
 bool writeOgg(const std::string& path, const std::vector<float>& samples, int channels, int rate);
 bool writeMp3(const std::string& path, const std::vector<float>& samples, int channels, int rate);
 
