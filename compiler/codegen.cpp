@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "compiler/ast.h"
+#include "compiler/module_data.h"
 #include "compiler/module_image.h"
+#include "compiler/register_choice.h"
 #include "compiler/x86.h"
 
 namespace vorn {
@@ -47,140 +49,18 @@ public:
         for (FunctionDecl& f : p_.functions)
             if (!f.isMain) image.symbols.push_back({"_f" + f.name, a_.labelOffset(functionLabels_[&f])});
         for (LabelDecl& l : p_.labels) image.symbols.push_back({"_l" + l.name, a_.labelOffset(codeLabels_[&l])});
-        emitData();
-        data_.appendTo(image);
+        DataSection section;
+        data_.emit(p_, section);
+        section.appendTo(image);
         return image.serialize();
     }
 
 private:
-    // ---- symbols for module data
-
-    std::string internal(const std::string& word = {}) {
-        return "_" + std::to_string(++internalCount_) + (word.empty() ? "" : "_" + word);
-    }
-
-    std::string stringSymbol(const std::string& text) {
-        auto found = strings_.find(text);
-        if (found != strings_.end()) return found->second;
-        std::string symbol = internal();
-        strings_[text] = symbol;
-        return symbol;
-    }
-
-    std::string floatSymbol(float value) {
-        uint32_t bits = floatBits(value);
-        auto found = floats_.find(bits);
-        if (found != floats_.end()) return found->second;
-        std::string symbol = internal("float");
-        floats_[bits] = symbol;
-        return symbol;
-    }
-
-    std::string typeSymbol(const TypeDecl* t) {
-        auto found = typeSymbols_.find(t);
-        if (found != typeSymbols_.end()) return found->second;
-        std::string symbol = internal(t->name);
-        typeSymbols_[t] = symbol;
-        return symbol;
-    }
-
-    std::string vectorSymbol(const VectorDesc* v) {
-        auto found = vectorSymbols_.find(v);
-        if (found != vectorSymbols_.end()) return found->second;
-        std::string symbol = internal("vector");
-        vectorSymbols_[v] = symbol;
-        return symbol;
-    }
-
-    std::string elementTypeSymbol(const Type& t) {
-        switch (t.kind) {
-        case Kind::Float: return runtime("FltType");
-        case Kind::String: return runtime("StrType");
-        case Kind::Object: return typeSymbol(t.object);
-        default: return runtime("IntType");
-        }
-    }
-
-    static int elementTag(const Type& t) {
-        switch (t.kind) {
-        case Kind::Float: return 2;
-        case Kind::String: return 3;
-        case Kind::Object: return 5;
-        default: return 1;
-        }
-    }
-
-    void emitData() {
-        for (Variable* v : p_.globalOrder) {
-            data_.define("_v" + v->name);
-            data_.word(0);
-        }
-        for (ArrayDecl& array : p_.arrays) {
-            data_.define("_a" + array.name);
-            data_.word(0);
-            data_.word(elementTag(array.element));
-            data_.word(array.dimensions);
-            for (int i = 0; i < array.dimensions; ++i) data_.word(0);
-        }
-        for (TypeDecl& t : p_.types) {
-            std::string symbol = typeSymbol(&t);
-            data_.define(symbol);
-            data_.word(5);
-            for (const char* list : {"used", "free"}) {
-                std::string sentinel = symbol + "_" + list;
-                data_.define(sentinel);
-                data_.word(0);            // fields
-                data_.address(sentinel);  // next
-                data_.address(sentinel);  // prev
-                data_.word(0);            // type
-                data_.word(0);            // reference count
-            }
-            data_.word(static_cast<int32_t>(t.fields.size()));
-            for (const FieldDecl& f : t.fields)
-                data_.address(f.vector ? vectorSymbol(f.vector) : elementTypeSymbol(f.type));
-        }
-        for (VectorDesc& v : p_.vectors) {
-            data_.define(vectorSymbol(&v));
-            data_.word(6);
-            data_.word(v.count);
-            data_.address(elementTypeSymbol(v.element));
-        }
-        data_.define("__DATA");
-        std::vector<std::pair<const Node*, std::string>> texts;
-        for (const Node* item : p_.data) {
-            switch (item->kind) {
-            case NodeKind::IntLit: data_.word(1), data_.word(item->intValue); break;
-            case NodeKind::FloatLit:
-                data_.word(2);
-                data_.word(static_cast<int32_t>(floatBits(item->floatValue)));
-                break;
-            default:
-                data_.word(4);
-                data_.address(stringSymbol(item->text));
-                break;
-            }
-        }
-        data_.word(0);
-        data_.word(0);
-        if (!mxcsr_.empty()) {
-            data_.define(mxcsr_);
-            data_.word(0x1F80);  // SSE: round to nearest even, every exception masked
-        }
-        for (const auto& [bits, symbol] : floats_) {
-            data_.define(symbol);
-            data_.word(static_cast<int32_t>(bits));
-        }
-        for (const auto& [text, symbol] : strings_) {
-            data_.define(symbol);
-            data_.text(text);
-        }
-    }
-
     // ---- frames and the stack
 
     Mem slot(const Variable* v) const {
         switch (v->storage) {
-        case Variable::Global: return Mem::symbolic("_v" + v->name);
+        case Variable::Global: return Mem::symbolic(ModuleData::global(v));
         case Variable::Param: return Mem::at(EBP, 8 + 4 * v->offset);
         default: return Mem::at(EBP, -v->offset);
         }
@@ -201,12 +81,12 @@ private:
     }
     // Applies a float operation with a variable or literal as its second operand.
     void sseOperand(SseOp op, Xmm dst, const Node* operand) {
-        if (operand->kind == NodeKind::FloatLit) a_.sse(op, dst, Mem::symbolic(floatSymbol(operand->floatValue)));
+        if (operand->kind == NodeKind::FloatLit) a_.sse(op, dst, Mem::symbolic(data_.floatConstant(operand->floatValue)));
         else if (inXmm(operand->var)) a_.sse(op, dst, xmmRegisters_.at(operand->var));
         else a_.sse(op, dst, slot(operand->var));
     }
     void loadFloatOperand(Xmm dst, const Node* operand) {
-        if (operand->kind == NodeKind::FloatLit) a_.movssLoad(dst, Mem::symbolic(floatSymbol(operand->floatValue)));
+        if (operand->kind == NodeKind::FloatLit) a_.movssLoad(dst, Mem::symbolic(data_.floatConstant(operand->floatValue)));
         else if (inXmm(operand->var)) a_.movssReg(dst, xmmRegisters_.at(operand->var));
         else a_.movssLoad(dst, slot(operand->var));
     }
@@ -218,87 +98,10 @@ private:
         else a_.alu(op, dst, slot(v));
     }
 
-    // Uses of each variable, a use inside a loop counting as eight outside it.
-    void countUses(const Node* n, long weight, std::map<const Variable*, long>& uses) const {
-        if (!n) return;
-        if (n->var) uses[n->var] += weight;
-        long inner = weight;
-        if (n->kind == NodeKind::For || n->kind == NodeKind::While || n->kind == NodeKind::Repeat ||
-            n->kind == NodeKind::ForEach)
-            inner = std::min(weight * 8, 1L << 24);
-        if (n->kind == NodeKind::For && n->limit) {
-            uses[n->limit] += inner;          // compared on every pass
-            uses[n->lhs->var] += 2 * inner;   // compared and stepped on every pass
-        }
-        for (const Node* child : {n->lhs, n->rhs, n->extra}) countUses(child, weight, uses);
-        for (const Node* child : n->args) countUses(child, weight, uses);
-        for (const Node* child : n->body) countUses(child, inner, uses);
-        for (const Node* child : n->elseBody) countUses(child, weight, uses);
-        for (const Branch& b : n->branches) {
-            countUses(b.cond, weight, uses);
-            for (const Node* child : b.body) countUses(child, weight, uses);
-        }
-        for (const CaseClause& c : n->cases) {
-            for (const Node* child : c.values) countUses(child, weight, uses);
-            for (const Node* child : c.body) countUses(child, weight, uses);
-        }
-        if (n->kind == NodeKind::Repeat && n->lhs) countUses(n->lhs, inner - weight, uses);
-        if (n->kind == NodeKind::While) countUses(n->lhs, inner - weight, uses);
-    }
-
-    // Gives the most used int locals the registers that calls preserve.
-    void allocateRegisters(FunctionDecl& f) {
-        registers_.clear();
-        std::map<const Variable*, long> uses;
-        for (const Node* n : *f.body) countUses(n, 1, uses);
-        std::vector<std::pair<long, const Variable*>> ranked;
-        for (const Variable* v : f.locals)
-            if (v->storage == Variable::Local && v->type.is(Kind::Int) && !v->vector && uses[v] > 1)
-                ranked.push_back({uses[v], v});
-        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        const Reg preserved[] = {EBX, ESI, EDI};
-        for (size_t i = 0; i < ranked.size() && i < 3; ++i) registers_[ranked[i].second] = preserved[i];
-
-        // A float register costs a store and a load at every call: worth it only where calls are rare.
-        xmmRegisters_.clear();
-        if (debug_) return;
-        long calls = 0;
-        for (const Node* n : *f.body) calls += countCalls(n, 1);
-        std::vector<std::pair<long, const Variable*>> floats;
-        for (const Variable* v : f.locals)
-            if (v->storage == Variable::Local && v->type.is(Kind::Float) && !v->vector && uses[v] > 2 * calls + 1)
-                floats.push_back({uses[v], v});
-        std::stable_sort(floats.begin(), floats.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (size_t i = 0; i < floats.size() && i < 6; ++i) xmmRegisters_[floats[i].second] = static_cast<Xmm>(2 + i);
-    }
-
-    // Calls made by the code of a node, weighted like uses: every string or object value and every call
-    // of a function, command or operator routine.
-    long countCalls(const Node* n, long weight) const {
-        if (!n) return 0;
-        long inner = weight;
-        if (n->kind == NodeKind::For || n->kind == NodeKind::While || n->kind == NodeKind::Repeat ||
-            n->kind == NodeKind::ForEach)
-            inner = std::min(weight * 8, 1L << 24);
-        long calls = 0;
-        bool callsOut = n->kind == NodeKind::Call || n->kind == NodeKind::CallStmt || n->type.is(Kind::String) ||
-                        n->kind == NodeKind::NewObj || n->kind == NodeKind::ForEach || n->kind == NodeKind::AbsOf ||
-                        n->kind == NodeKind::SgnOf || n->kind == NodeKind::Dim || n->kind == NodeKind::ReadValue ||
-                        (n->kind == NodeKind::Binary && (n->name == "^" || n->name == "mod"));
-        if (callsOut) calls += weight;
-        for (const Node* child : {n->lhs, n->rhs, n->extra}) calls += countCalls(child, weight);
-        for (const Node* child : n->args) calls += countCalls(child, weight);
-        for (const Node* child : n->body) calls += countCalls(child, inner);
-        for (const Node* child : n->elseBody) calls += countCalls(child, weight);
-        for (const Branch& b : n->branches) {
-            calls += countCalls(b.cond, weight);
-            for (const Node* child : b.body) calls += countCalls(child, weight);
-        }
-        for (const CaseClause& c : n->cases) {
-            for (const Node* child : c.values) calls += countCalls(child, weight);
-            for (const Node* child : c.body) calls += countCalls(child, weight);
-        }
-        return calls;
+    void allocateRegisters(const FunctionDecl& f) {
+        RegisterChoice choice = chooseRegisters(f, !debug_);
+        registers_ = std::move(choice.ints);
+        xmmRegisters_ = std::move(choice.floats);
     }
 
     // Float registers do not survive calls: their variables' memory is brought up to date before each
@@ -450,11 +253,11 @@ private:
         for (int at = 4; at <= zeroed; at += 4) a_.movMemReg(Mem::at(EBP, -at), EAX);
         for (const auto& [v, reg] : registers_) a_.movRegReg(reg, EAX);
         for (const auto& [v, x] : xmmRegisters_) a_.xorps(x, x);
-        if (f.isMain) a_.ldmxcsr(Mem::symbolic(mxcsrSymbol()));
+        if (f.isMain) a_.ldmxcsr(Mem::symbolic(data_.roundingMode()));
 
         if (debug_) {
-            std::string fileSymbol = stringSymbol(f.isMain ? p_.mainFile : f.loc.file ? f.loc.file->path : p_.mainFile);
-            callRuntime("DebugEnter", [this](int i) { a_.movMemReg(arg(i), EBP); }, fromSymbol(stringSymbol(f.spelling)),
+            std::string fileSymbol = data_.text(f.isMain ? p_.mainFile : f.loc.file ? f.loc.file->path : p_.mainFile);
+            callRuntime("DebugEnter", [this](int i) { a_.movMemReg(arg(i), EBP); }, fromSymbol(data_.text(f.spelling)),
                         fromSymbol(fileSymbol));
         }
         for (Variable* v : f.params) {
@@ -479,7 +282,7 @@ private:
     }
 
     void allocateVector(Variable* v) {
-        callRuntime("VecAlloc", fromSymbol(vectorSymbol(v->vector)));
+        callRuntime("VecAlloc", fromSymbol(data_.vector(v->vector)));
         a_.movMemReg(slot(v), EAX);
     }
 
@@ -488,7 +291,7 @@ private:
         if (debug_) callRuntime("DebugLeave");
         for (Variable* v : f.locals) {
             if (v->vector) {
-                callRuntime("VecFree", fromMem(slot(v)), fromSymbol(vectorSymbol(v->vector)));
+                callRuntime("VecFree", fromMem(slot(v)), fromSymbol(data_.vector(v->vector)));
             } else if (v->type.is(Kind::String)) {
                 callRuntime("StrRelease", fromMem(slot(v)));
             } else if (v->type.is(Kind::Object)) {
@@ -540,7 +343,7 @@ private:
     void debugStatement(const Node* n) {
         if (!debug_ || !executable(n)) return;
         std::string file = n->loc.file ? n->loc.file->path : p_.mainFile;
-        callRuntime("DebugStmt", fromImm(n->loc.line), fromSymbol(stringSymbol(file)));
+        callRuntime("DebugStmt", fromImm(n->loc.line), fromSymbol(data_.text(file)));
     }
 
     void statement(Node* n) {
@@ -600,7 +403,7 @@ private:
             break;
         case NodeKind::Label: a_.bind(codeLabels_[n->label]); break;
         case NodeKind::Delete: callRuntime("ObjDelete", fromExpr(n->lhs)); break;
-        case NodeKind::DeleteEach: callRuntime("ObjDeleteEach", fromSymbol(typeSymbol(n->typeDecl))); break;
+        case NodeKind::DeleteEach: callRuntime("ObjDeleteEach", fromSymbol(data_.type(n->typeDecl))); break;
         case NodeKind::Insert:
             callRuntime(n->name == "before" ? "ObjInsBefore" : "ObjInsAfter", fromExpr(n->lhs), fromExpr(n->rhs));
             break;
@@ -661,10 +464,10 @@ private:
         }
         loop(n->body, end);
         if (isFloat && inXmm(v)) {
-            a_.sse(SseOp::Add, xmmRegisters_.at(v), Mem::symbolic(floatSymbol(n->extra->floatValue)));
+            a_.sse(SseOp::Add, xmmRegisters_.at(v), Mem::symbolic(data_.floatConstant(n->extra->floatValue)));
         } else if (isFloat) {
             a_.movssLoad(XMM0, var);
-            a_.sse(SseOp::Add, XMM0, Mem::symbolic(floatSymbol(n->extra->floatValue)));
+            a_.sse(SseOp::Add, XMM0, Mem::symbolic(data_.floatConstant(n->extra->floatValue)));
             a_.movssStore(var, XMM0);
         } else if (inRegister(v)) {
             a_.alu(Alu::Add, registers_.at(v), n->extra->intValue);
@@ -678,7 +481,7 @@ private:
     void forEachLoop(Node* n) {
         Mem var = slot(n->lhs->var);
         Label top = a_.newLabel(), end = a_.newLabel();
-        callRuntime("ObjEachFirst", fromAddress(var), fromSymbol(typeSymbol(n->typeDecl)));
+        callRuntime("ObjEachFirst", fromAddress(var), fromSymbol(data_.type(n->typeDecl)));
         a_.test(EAX, EAX);
         a_.jcc(CondE, end);
         a_.bind(top);
@@ -759,7 +562,7 @@ private:
 
     void dim(Node* n) {
         for (Node* item : n->args) {
-            std::string desc = "_a" + item->array->name;
+            std::string desc = ModuleData::array(item->array);
             for (Node* bound : item->args) {
                 expression(bound);
                 push(EAX);
@@ -850,7 +653,7 @@ private:
 
     // Slot = i0 + i1*P0 + i2*P1 + ..., where Pk is the size field of dimension k after dimensioning.
     void arrayElement(Node* n) {
-        std::string desc = "_a" + n->array->name;
+        std::string desc = ModuleData::array(n->array);
         for (size_t k = 0; k < n->args.size(); ++k) {
             if (k > 0) push(EAX);
             expression(n->args[k]);
@@ -932,7 +735,7 @@ private:
         case NodeKind::StrLit:
             // The empty string is the null string: nothing to allocate or release.
             if (n->text.empty()) a_.movRegImm(EAX, 0);
-            else callRuntime("StrConst", fromSymbol(stringSymbol(n->text)));
+            else callRuntime("StrConst", fromSymbol(data_.text(n->text)));
             break;
         case NodeKind::NullLit: a_.movRegImm(EAX, 0); break;
         case NodeKind::Name:
@@ -954,13 +757,13 @@ private:
         case NodeKind::Binary: binary(n); break;
         case NodeKind::Convert: convert(n); break;
         case NodeKind::Truth: truth(n); break;
-        case NodeKind::NewObj: callRuntime("ObjNew", fromSymbol(typeSymbol(n->typeDecl))); break;
-        case NodeKind::FirstObj: callRuntime("ObjFirst", fromSymbol(typeSymbol(n->typeDecl))); break;
-        case NodeKind::LastObj: callRuntime("ObjLast", fromSymbol(typeSymbol(n->typeDecl))); break;
+        case NodeKind::NewObj: callRuntime("ObjNew", fromSymbol(data_.type(n->typeDecl))); break;
+        case NodeKind::FirstObj: callRuntime("ObjFirst", fromSymbol(data_.type(n->typeDecl))); break;
+        case NodeKind::LastObj: callRuntime("ObjLast", fromSymbol(data_.type(n->typeDecl))); break;
         case NodeKind::AfterObj: callRuntime("ObjNext", fromExpr(n->lhs)); break;
         case NodeKind::BeforeObj: callRuntime("ObjPrev", fromExpr(n->lhs)); break;
         case NodeKind::HandleOf: callRuntime("ObjToHandle", fromExpr(n->lhs)); break;
-        case NodeKind::ObjectOf: callRuntime("ObjFromHandle", fromExpr(n->lhs), fromSymbol(typeSymbol(n->typeDecl))); break;
+        case NodeKind::ObjectOf: callRuntime("ObjFromHandle", fromExpr(n->lhs), fromSymbol(data_.type(n->typeDecl))); break;
         case NodeKind::AbsOf:
             callRuntimeFor(n->type.is(Kind::Float), n->type.is(Kind::Float) ? "FAbs" : "Abs", fromExpr(n->lhs));
             break;
@@ -977,7 +780,7 @@ private:
 
     void floatConstant(float value) {
         if (floatBits(value) == 0) a_.xorps(XMM0, XMM0);
-        else a_.movssLoad(XMM0, Mem::symbolic(floatSymbol(value)));
+        else a_.movssLoad(XMM0, Mem::symbolic(data_.floatConstant(value)));
     }
 
     void call(Node* n) {
@@ -1275,20 +1078,10 @@ private:
         }
     }
 
-    std::string mxcsrSymbol() {
-        if (mxcsr_.empty()) mxcsr_ = internal("mxcsr");
-        return mxcsr_;
-    }
-
     Program& p_;
     bool debug_;
     Assembler a_;
-    DataSection data_;
-    int internalCount_ = 0;
-    std::map<std::string, std::string> strings_;
-    std::map<uint32_t, std::string> floats_;
-    std::map<const TypeDecl*, std::string> typeSymbols_;
-    std::map<const VectorDesc*, std::string> vectorSymbols_;
+    ModuleData data_;
     std::map<FunctionDecl*, Label> functionLabels_;
     std::map<LabelDecl*, Label> codeLabels_;
     Label arrayBoundsFail_ = 0, vectorBoundsFail_ = 0, nullObjectFail_ = 0;
@@ -1299,7 +1092,6 @@ private:
     int depth_ = 0;
     std::map<const Variable*, Reg> registers_;    // int locals kept in registers that calls preserve
     std::map<const Variable*, Xmm> xmmRegisters_; // float locals kept in XMM2 to XMM7
-    std::string mxcsr_;
     const Node* taken_ = nullptr;  // the operand of the assignment being made that is taken, not copied
     std::vector<std::pair<Reg, Mem>> saved_;      // the caller's values of those registers
 };
