@@ -111,13 +111,25 @@ bool headerAcceptable(FREE_IMAGE_FORMAT format, PictureBytes& file) {
     return acceptable;
 }
 
-// Whether FreeImage_ConvertTo32Bits takes the pixel type as it is: 8-bit-per-channel bitmaps and 16-bit
-// RGB and RGBA.
-bool convertsTo32Bits(FREE_IMAGE_TYPE type) { return type == FIT_BITMAP || type == FIT_RGB16 || type == FIT_RGBA16; }
+// Takes the decoded picture and gives it back with 8 bits per channel, or with 16 bits per RGB channel,
+// which FreeImage_ConvertTo32Bits takes as they are; null when the type has no such form. 16-bit grey keeps
+// the high byte of each sample, as 16-bit RGB does; the other single-channel types (floating point, 32-bit
+// integers) have no fixed range and are scaled between their darkest and lightest samples.
+FIBITMAP* toStandardType(FIBITMAP* decoded) {
+    FIBITMAP* standard;
+    switch (FreeImage_GetImageType(decoded)) {
+        case FIT_BITMAP:
+        case FIT_RGB16:
+        case FIT_RGBA16: return decoded;
+        case FIT_UINT16: standard = FreeImage_ConvertTo8Bits(decoded); break;
+        default: standard = FreeImage_ConvertToStandardType(decoded, TRUE); break;
+    }
+    FreeImage_Unload(decoded);
+    return standard;
+}
 
 // The decoded picture as 32-bit BGRA pixels (ARGB words), or null when the decoder failed, complained or
-// ran out of file. Pictures of single-channel types (16-bit grey, floating point) are brought to 8 bits per
-// channel first.
+// ran out of file.
 FIBITMAP* decode32(FREE_IMAGE_FORMAT format, PictureBytes& file) {
     rewind(file);
     FIBITMAP* decoded = FreeImage_LoadFromHandle(format, &pictureIo, &file, 0);
@@ -127,14 +139,10 @@ FIBITMAP* decode32(FREE_IMAGE_FORMAT format, PictureBytes& file) {
         FreeImage_Unload(decoded);
         return nullptr;
     }
-    if (!convertsTo32Bits(FreeImage_GetImageType(decoded))) {
-        FIBITMAP* standard = FreeImage_ConvertToStandardType(decoded, TRUE);
-        FreeImage_Unload(decoded);
-        decoded = standard;
-        if (!decoded) return nullptr;
-    }
-    FIBITMAP* converted = FreeImage_ConvertTo32Bits(decoded);
-    FreeImage_Unload(decoded);
+    FIBITMAP* standard = toStandardType(decoded);
+    if (!standard) return nullptr;
+    FIBITMAP* converted = FreeImage_ConvertTo32Bits(standard);
+    FreeImage_Unload(standard);
     return converted;
 }
 

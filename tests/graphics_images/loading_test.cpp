@@ -108,24 +108,33 @@ TEST_F(Loading, JpegPicturesLoadWithTheirSize) {
     EXPECT_LT(middle & 255, 50u);
 }
 
-TEST_F(Loading, SixteenBitPicturesAreBroughtToEightBitsPerChannel) {
-    // Black and white in two pixels of 16-bit grey, 16-bit RGB and 16-bit RGBA.
+TEST_F(Loading, SixteenBitPicturesKeepTheHighByteOfEachChannel) {
+    // Samples in red, green, blue order (grey takes the first); none spans the full range, so a picture
+    // stretched between its darkest and lightest samples would show.
+    const uint16_t samples[2][4] = {{0x4000, 0x1234, 0x80FF, 0xFFFF}, {0x8000, 0x0000, 0xC0DE, 0x7777}};
     const struct {
         FREE_IMAGE_TYPE type;
         int channels;
-    } kinds[] = {{FIT_UINT16, 1}, {FIT_RGB16, 3}, {FIT_RGBA16, 4}};
+        uint32_t expected[2];
+    } kinds[] = {
+        {FIT_UINT16, 1, {0x404040, 0x808080}},
+        {FIT_RGB16, 3, {0x401280, 0x8000C0}},
+        {FIT_RGBA16, 4, {0x401280, 0x8000C0}},
+    };
     for (const auto& kind : kinds) {
         FIBITMAP* deep = FreeImage_AllocateT(kind.type, 2, 1);
         auto* line = reinterpret_cast<uint16_t*>(FreeImage_GetScanLine(deep, 0));
-        for (int c = 0; c < kind.channels; ++c) {
-            line[c] = 0;
-            line[kind.channels + c] = 65535;
-        }
+        for (int x = 0; x < 2; ++x)
+            for (int c = 0; c < kind.channels; ++c) line[x * kind.channels + c] = samples[x][c];
         FreeImage_Save(FIF_PNG, deep, path("deep.png").c_str(), 0);
         FreeImage_Unload(deep);
         int image = load("deep.png");
         ASSERT_NE(image, 0) << kind.channels << " channels";
-        EXPECT_EQ(look(frame(image)), Picture{".#"}) << kind.channels << " channels";
+        Canvas& loaded = frame(image);
+        loaded.lock();
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(loaded.getPixelFast(x, 0), 0xFF000000 | kind.expected[x]) << kind.channels << " channels, pixel " << x;
+        loaded.unlock();
     }
 }
 
