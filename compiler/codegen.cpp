@@ -854,6 +854,7 @@ private:
         }
         expression(v);
         if (from == Kind::Int && to == Kind::Float) {
+            a_.xorps(XMM0, XMM0);  // the conversion would otherwise wait for XMM0's old value
             a_.cvtsi2ss(XMM0, EAX);
         } else if (from == Kind::Float && to == Kind::Int) {
             // Rounds to nearest even, the rounding mode the program sets on entry.

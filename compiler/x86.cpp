@@ -203,9 +203,11 @@ void Assembler::movssStore(const Mem& dst, Xmm src) {
     byte(0xF3), byte(0x0F), byte(0x11);
     modrm(src, dst);
 }
+// A whole-register copy (movaps): unlike movss between registers it does not wait for the destination's
+// old value.
 void Assembler::movssReg(Xmm dst, Xmm src) {
     if (dst == src) return;
-    byte(0xF3), byte(0x0F), byte(0x10);
+    byte(0x0F), byte(0x28);
     modrmReg(dst, static_cast<Reg>(src));
 }
 void Assembler::sse(SseOp op, Xmm dst, const Mem& src) {

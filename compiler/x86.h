@@ -94,7 +94,7 @@ public:
     // Scalar single-precision SSE.
     void movssLoad(Xmm dst, const Mem& src);
     void movssStore(const Mem& dst, Xmm src);
-    void movssReg(Xmm dst, Xmm src);
+    void movssReg(Xmm dst, Xmm src);  // copies the whole register
     void sse(SseOp op, Xmm dst, const Mem& src);
     void sse(SseOp op, Xmm dst, Xmm src);
     void ucomiss(Xmm a, Xmm b);

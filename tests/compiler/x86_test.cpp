@@ -55,7 +55,7 @@ const Encoding encodings[] = {
     {"push ebp; pop ebp; ret", [](Assembler& a) { a.push(vorn::EBP), a.pop(vorn::EBP), a.ret(); }, {0x55, 0x5D, 0xC3}},
     {"movss xmm0, [ebp-8]", [](Assembler& a) { a.movssLoad(vorn::XMM0, Mem::at(vorn::EBP, -8)); }, {0xF3, 0x0F, 0x10, 0x45, 0xF8}},
     {"movss [esp], xmm0", [](Assembler& a) { a.movssStore(Mem::at(vorn::ESP), vorn::XMM0); }, {0xF3, 0x0F, 0x11, 0x04, 0x24}},
-    {"movss xmm2, xmm0", [](Assembler& a) { a.movssReg(2, vorn::XMM0); }, {0xF3, 0x0F, 0x10, 0xD0}},
+    {"movaps xmm2, xmm0", [](Assembler& a) { a.movssReg(2, vorn::XMM0); }, {0x0F, 0x28, 0xD0}},
     {"addss xmm0, xmm3", [](Assembler& a) { a.sse(vorn::SseOp::Add, vorn::XMM0, 3); }, {0xF3, 0x0F, 0x58, 0xC3}},
     {"mulss xmm0, [ebp-12]", [](Assembler& a) { a.sse(vorn::SseOp::Mul, vorn::XMM0, Mem::at(vorn::EBP, -12)); },
      {0xF3, 0x0F, 0x59, 0x45, 0xF4}},
