@@ -97,7 +97,6 @@ private:
     std::string commandLine_;
     std::string title_;
     std::string closePrompt_;
-    bool pointerVisible_ = true;
     std::vector<int> children_;  // processes started by shellExecute, reaped once they end
     std::vector<FrameTimer*> timers_;  // owned
     AudioDriver* audio_ = nullptr;
