@@ -38,9 +38,9 @@ bool callsOut(const Node* n) {
 
 void weigh(const Node* n, long weight, Weights& w) {
     if (!n) return;
-    if (n->var) w.uses[n->var] += weight;
-    if (callsOut(n)) w.calls += weight;
     long inner = isLoop(n) ? std::min(weight * 8, 1L << 24) : weight;
+    if (n->var) w.uses[n->var] += weight;
+    if (callsOut(n)) w.calls += n->kind == NodeKind::ForEach ? inner : weight;  // a step of For Each is a call
     if (n->kind == NodeKind::For && n->limit) {
         w.uses[n->limit] += inner;         // compared on every pass
         w.uses[n->lhs->var] += 2 * inner;  // compared and stepped on every pass
