@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace sound {
 
@@ -21,8 +22,12 @@ std::shared_ptr<const FileBytes> readFileBytes(const char* path) {
     long size = ok ? std::ftell(file) : -1;
     ok = ok && size >= 0 && size <= maxFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
-        bytes->resize(static_cast<size_t>(size));
-        ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+        try {
+            bytes->resize(static_cast<size_t>(size));
+            ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+        } catch (const std::bad_alloc&) {
+            ok = false;  // no room left in the address space
+        }
     }
     std::fclose(file);
     if (!ok) return nullptr;
