@@ -894,6 +894,15 @@ private:
             n = copyLiteral(value, n->loc);
             return;
         }
+        if (!constantOnly_ && !findVariable(n->name)) {
+            // Read before anything was stored in it, a name that calls something is most likely a call
+            // written without its parentheses.
+            const Command* c = command(n->name);
+            auto f = p_.functionsByName.find(n->name);
+            std::string spelling = f != p_.functionsByName.end() ? f->second->spelling : c ? c->spelling : "";
+            if (f != p_.functionsByName.end() || (c && c->result))
+                fail(n->loc, "'" + spelling + "' is called with parentheses: " + spelling + "()");
+        }
         Variable* v = variable(n);
         if (v->vector) fail(n->loc, "'" + n->spelling + "' is a vector: use " + n->spelling + "[index]");
         n->var = v;

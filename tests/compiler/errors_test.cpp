@@ -31,6 +31,9 @@ const ErrorCase errorCases[] = {
     {"Const A = 1\nA = 2\n", "test.vb:2:1: error: cannot assign to constant 'A'"},
     {"Const A = B\nConst B = A\nx = A\n", "test.vb:2:11: error: constant 'A' is defined in terms of itself"},
     {"x = 1 / 0\n", "test.vb:1:9: error: division by zero"},
+    {"t = MilliSecs\n", "test.vb:1:5: error: 'MilliSecs' is called with parentheses: MilliSecs()"},
+    {"x = twice\nFunction twice(v = 2)\nReturn v * 2\nEnd Function\n",
+     "test.vb:1:5: error: 'twice' is called with parentheses: twice()"},
     {"Const UNUSED = \"a\" - 1\n", "test.vb:1:20: error: '-' cannot be used with string"},
     {"For i = 1 To 2 Step 0\nNext\n", "test.vb:1:21: error: the Step of a For loop must not be zero"},
     {"For i = 1 To 2 Step n\nNext\n", "test.vb:1:21: error: 'n' is not a constant"},
@@ -51,6 +54,11 @@ const ErrorCase errorCases[] = {
 
 TEST(CompileErrors, CommonMistakesAreNamedPrecisely) {
     for (const ErrorCase& c : errorCases) EXPECT_EQ(firstError(c.source), c.error) << c.source;
+}
+
+TEST(CompileErrors, VariablesMayShareNamesWithCommandsOnceAssigned) {
+    EXPECT_EQ(firstError("mousex = 5\ny = mousex + 1\nlen$ = \"a\"\nz$ = len + \"b\"\n"), "");
+    EXPECT_EQ(firstError("Global text$\nx$ = text\n"), "");
 }
 
 TEST(CompileErrors, EveryStatementWithAnErrorIsReported) {
