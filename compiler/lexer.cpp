@@ -240,7 +240,7 @@ private:
                 return;
             }
             lexer->included_.insert(key);
-            lexer->tokenizeFile(path, text, depth + 1);
+            lexer->tokenizeFile(key, text, depth + 1);
         }
 
         void scanNumber() {
