@@ -44,6 +44,11 @@ void onFault(int signal, siginfo_t* info, void* context) {
     siglongjmp(run->jump, FaultGuard::faultJump);
 }
 
+void onAllocationFailure() {
+    if (currentRunContext() && pthread_equal(pthread_self(), guardedThread)) raiseRuntimeError("Out of memory");
+    throw std::bad_alloc();
+}
+
 }  // namespace
 
 FaultGuard::FaultGuard() {
@@ -57,9 +62,11 @@ FaultGuard::FaultGuard() {
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < 4; ++i) sigaction(guardedSignals[i], &action, &previous_[i]);
+    previousNewHandler_ = std::set_new_handler(onAllocationFailure);
 }
 
 FaultGuard::~FaultGuard() {
+    std::set_new_handler(previousNewHandler_);
     for (int i = 0; i < 4; ++i) sigaction(guardedSignals[i], &previous_[i], nullptr);
     sigaltstack(&previousStack_, nullptr);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,17 @@ TEST(Execute, FaultsInsideCommandsBecomeRuntimeErrors) {
     EXPECT_EQ(messages, std::vector<std::string>{"serious: Memory access violation"});
     // The runtime is usable again afterwards.
     EXPECT_EQ(run([] {}), std::vector<std::string>{"Program has ended"});
+}
+
+TEST(Execute, FailedAllocationsBecomeRuntimeErrors) {
+    auto messages = run([] {
+        void* impossible = ::operator new(0xFFFFFF00u);
+        ::operator delete(impossible);
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"serious: Out of memory"});
+    void* impossible = nullptr;
+    EXPECT_THROW(impossible = ::operator new(0xFFFFFF00u), std::bad_alloc);  // outside a run: as usual
+    ::operator delete(impossible);
 }
 
 TEST(Execute, FloatsRunInSinglePrecisionRoundingToEven) {
