@@ -138,6 +138,28 @@ TEST_F(DisplayTest, FrontBufferChangesAreShownWithoutAFlip) {
     EXPECT_EQ(shownPixel(*host_, 5, 5), 0xFF00FF00u);
 }
 
+TEST_F(DisplayTest, ColourComponentsSpillIntoTheirNeighbours) {
+    struct Case {
+        int red, green, blue;
+        uint32_t argb;
+    };
+    const Case cases[] = {
+        {1, 2, 3, 0xFF010203},
+        {0, 256, 0, 0xFF010000},          // green 256 is red 1
+        {300, 0, 0, 0xFF2C0000},          // red's high bits go past the colour
+        {0, 0x1000001, 0, 0xFF000100},    // green keeps its low 24 bits
+        {0, 0, -1, 0xFFFFFFFF},           // a negative blue sets every bit
+    };
+    for (const Case& c : cases) {
+        Color(c.red, c.green, c.blue);
+        EXPECT_EQ(uint32_t(ColorRed() << 16 | ColorGreen() << 8 | ColorBlue()), c.argb & 0xFFFFFF)
+            << c.red << "," << c.green << "," << c.blue;
+        ClsColor(c.red, c.green, c.blue);
+        Cls();
+        EXPECT_EQ(uint32_t(ReadPixel(0, 0, 0)), c.argb) << c.red << "," << c.green << "," << c.blue;
+    }
+}
+
 TEST_F(DisplayTest, TextCentringHalvesTowardZero) {
     SetFont(LoadFont(newString("courier"), 13, 0, 0, 0));
     ASSERT_EQ(StringWidth(newString("A")) % 2, 1) << "the case needs an odd width";
