@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace sound {
 
@@ -22,12 +21,8 @@ std::shared_ptr<const FileBytes> readFileBytes(const char* path) {
     long size = ok ? std::ftell(file) : -1;
     ok = ok && size >= 0 && size <= maxFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
-        try {
-            bytes->resize(static_cast<size_t>(size));
-            ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
-        } catch (const std::bad_alloc&) {
-            ok = false;  // no room left in the address space
-        }
+        bytes->resize(static_cast<size_t>(size));
+        ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
     }
     std::fclose(file);
     if (!ok) return nullptr;

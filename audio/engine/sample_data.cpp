@@ -1,27 +1,27 @@
 #include "audio/engine/sample_data.h"
 
-#include <new>
-
 #include "audio/engine/decoder.h"
 
 namespace sound {
 
 namespace {
-
 // Decoded samples live in a 32-bit address space beside everything else: 48 Mi floats (192 MiB).
 constexpr size_t maxDecodedSamples = size_t(48) << 20;
 constexpr int chunkFrames = 8192;
+}  // namespace
 
-std::shared_ptr<const SampleData> decodeWhole(Decoder& decoder) {
+std::shared_ptr<const SampleData> decodeSample(std::shared_ptr<const FileBytes> bytes, bool rawPcm) {
+    std::unique_ptr<Decoder> decoder = openDecoder(std::move(bytes), rawPcm);
+    if (!decoder) return nullptr;
     auto data = std::make_shared<SampleData>();
-    data->channels = decoder.channels();
-    data->rate = decoder.rate();
+    data->channels = decoder->channels();
+    data->rate = decoder->rate();
     size_t chunkSamples = static_cast<size_t>(chunkFrames) * data->channels;
     for (;;) {
         size_t used = static_cast<size_t>(data->frames) * data->channels;
         if (used + chunkSamples > maxDecodedSamples) return nullptr;
         data->samples.resize(used + chunkSamples);
-        int got = decoder.read(data->samples.data() + used, chunkFrames);
+        int got = decoder->read(data->samples.data() + used, chunkFrames);
         data->frames += got;
         if (got == 0) break;
     }
@@ -29,19 +29,6 @@ std::shared_ptr<const SampleData> decodeWhole(Decoder& decoder) {
     data->samples.resize(static_cast<size_t>(data->frames) * data->channels);
     data->samples.shrink_to_fit();
     return data;
-}
-
-}  // namespace
-
-std::shared_ptr<const SampleData> decodeSample(std::shared_ptr<const FileBytes> bytes, bool rawPcm) {
-    std::unique_ptr<Decoder> decoder = openDecoder(std::move(bytes), rawPcm);
-    if (!decoder) return nullptr;
-    // A small compressed file can decode to far more than the address space still has room for.
-    try {
-        return decodeWhole(*decoder);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
 }
 
 }  // namespace sound

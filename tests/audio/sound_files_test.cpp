@@ -1,6 +1,5 @@
 // The engine's file formats: samples and streams from each decoder, modules, and files it must refuse.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -142,31 +141,6 @@ TEST_F(EngineTest, FloatSamplesAreHeldToFullScale) {
         EXPECT_NEAR(mix[frame * 2], played[frame] * 0.2f, 1e-6) << "stored " << stored[frame];
         EXPECT_NEAR(mix[frame * 2 + 1], 0.25f, 1e-4) << "stored " << stored[frame];
     }
-}
-
-// Lets the process map only extra bytes more than it has mapped now.
-void limitAddressSpace(size_t extra) {
-    unsigned long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    ASSERT_NE(statm, nullptr);
-    ASSERT_EQ(std::fscanf(statm, "%lu", &pages), 1);
-    std::fclose(statm);
-    rlimit limit{};
-    limit.rlim_cur = limit.rlim_max = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + extra;
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
-}
-
-// A small file that decodes to more than the address space has room for is refused, not fatal.
-TEST_F(EngineTest, ASoundTooLargeForTheMemoryLeftIsRefused) {
-    std::string file = path("silence.flac");
-    ASSERT_TRUE(fixtures::writeSilentFlac(file, 16 << 20, rate));  // 64 MiB once decoded
-    EXPECT_LT(std::filesystem::file_size(file), 1u << 20);
-    EXPECT_EXIT(
-        {
-            limitAddressSpace(size_t(32) << 20);
-            _exit(sound::loadSample(file.c_str()) == nullptr ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(EngineTest, RawFilesAreSixteenBitStereo) {

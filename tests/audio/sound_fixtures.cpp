@@ -2,7 +2,6 @@
 
 #include <sndfile.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -63,22 +62,6 @@ bool writeWav(const std::string& path, const std::vector<float>& samples, int ch
 
 bool writeFloatWav(const std::string& path, const std::vector<float>& samples, int channels, int rate) {
     return writeSound(path, samples, channels, rate, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-}
-
-bool writeSilentFlac(const std::string& path, int frames, int rate) {
-    SF_INFO info{};
-    info.channels = 1;
-    info.samplerate = rate;
-    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file) return false;
-    const std::vector<short> part(1 << 16, 0);
-    bool written = true;
-    for (int done = 0; written && done < frames; done += static_cast<int>(part.size())) {
-        sf_count_t count = std::min<sf_count_t>(static_cast<sf_count_t>(part.size()), frames - done);
-        written = sf_writef_short(file, part.data(), count) == count;
-    }
-    return sf_close(file) == 0 && written;
 }
 
 bool writeOgg(const std::string& path, const std::vector<float>& samples, int channels, int rate) {

@@ -16,8 +16,6 @@ std::vector<float> sine(int frames, int channels, int rate, float hertz, float l
 bool writeWav(const std::string& path, const std::vector<float>& samples, int channels, int rate);
 // 32-bit floating point: the samples stored exactly as given, whatever their values.
 bool writeFloatWav(const std::string& path, const std::vector<float>& samples, int channels, int rate);
-// FLAC of 16-bit mono silence, written a part at a time: a small file however long it lasts.
-bool writeSilentFlac(const std::string& path, int frames, int rate);
 bool writeOgg(const std::string& path, const std::vector<float>& samples, int channels, int rate);
 bool writeMp3(const std::string& path, const std::vector<float>& samples, int channels, int rate);
 
