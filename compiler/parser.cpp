@@ -793,7 +793,9 @@ private:
     Node* builtin(NodeKind kind, const Token& t) {
         Node* n = node(kind, t.loc);
         Depth depth(*this, t.loc);
-        n->lhs = unary();
+        // Written as a call, the operand is the bracketed expression alone, so that what follows applies to
+        // the result: "Object.T(h)\x" is a field of the object found.
+        n->lhs = atOp("(") ? primary() : unary();
         return bounded(n);
     }
 

@@ -30,6 +30,7 @@ DebugLog "moved back " + listPoints()
 h = Handle(p)
 DebugLog "handle " + (h > 0) + " same " + (Handle(p) = h) + " back " + (Object.Point(h) = p)
 DebugLog "wrong type " + (Object.Other(h) = Null)
+DebugLog "through the handle " + Object.Point(h)\x + " " + After(First Point)\x
 Delete p
 DebugLog "deleted " + (p = Null) + " " + Str(p) + " " + (Object.Point(h) = Null) + " " + Handle(p)
 o.Other = New Other
