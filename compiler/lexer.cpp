@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -36,6 +37,9 @@ const std::map<std::string, Kw>& keywordTable() {
 }
 
 bool readFile(const std::string& path, std::string& text) {
+    // A folder opens as a file but reads as nothing: it is no source.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     std::ostringstream buffer;

@@ -1,6 +1,8 @@
 // Compile errors for the common mistakes: where they point and what they say.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "compile_helpers.h"
 
 namespace {
@@ -89,6 +91,22 @@ TEST(CompileErrors, AMissingFileIsAnErrorNotACrash) {
     vorn::CompileResult result = vorn::compileFile("/nonexistent/program.vb", registeredNames(), {});
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].text(), "/nonexistent/program.vb:0:0: error: cannot read '/nonexistent/program.vb'");
+}
+
+TEST(CompileErrors, AFolderIsNoSourceFile) {
+    std::string folder = testing::TempDir();
+    vorn::CompileResult result = vorn::compileFile(folder, registeredNames(), {});
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].message, "cannot read '" + folder + "'");
+    std::string main = folder + "/includes_a_folder.vb";
+    std::FILE* file = std::fopen(main.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("Include \".\"\n", file);
+    std::fclose(file);
+    result = vorn::compileFile(main, registeredNames(), {});
+    std::remove(main.c_str());
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].message, "cannot read included file '.'");
 }
 
 }  // namespace
