@@ -469,10 +469,11 @@ private:
             a_.movssLoad(XMM0, var);
             a_.sse(SseOp::Add, XMM0, Mem::symbolic(data_.floatConstant(n->extra->floatValue)));
             a_.movssStore(var, XMM0);
-        } else if (inRegister(v)) {
-            a_.alu(Alu::Add, registers_.at(v), n->extra->intValue);
         } else {
-            a_.aluMemImm(Alu::Add, var, n->extra->intValue);
+            if (inRegister(v)) a_.alu(Alu::Add, registers_.at(v), n->extra->intValue);
+            else a_.aluMemImm(Alu::Add, var, n->extra->intValue);
+            // A counter that steps past the end of the int range has passed every limit.
+            a_.jcc(CondO, end);
         }
         a_.jmp(top);
         a_.bind(end);

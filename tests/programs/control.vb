@@ -26,6 +26,9 @@ For f# = 0 To 1 Step 0.25 : DebugLog "float " + f : Next
 limit = 3
 For i = 1 To limit : limit = 1 : Next
 DebugLog "limit once " + i
+For i = 2147483600 To 2147483647 Step 20 : n = n + 1 : Next
+DebugLog "to the end of the int range " + n + " " + i
+n = 0
 n = 0
 While n < 3 : n = n + 1 : Wend
 DebugLog "while " + n
