@@ -235,6 +235,7 @@ private:
                     error(param->loc, "parameter '" + param->spelling + "' appears twice");
                     continue;
                 }
+                if (isConstantName(param->name, param->loc)) continue;
                 Variable* v = newVariable(f, param, Variable::Param);
                 v->offset = static_cast<int>(f->params.size());
                 f->params.push_back(v);
