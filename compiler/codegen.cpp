@@ -341,13 +341,25 @@ private:
     }
 
     void debugStatement(const Node* n) {
-        if (!debug_ || !executable(n)) return;
-        std::string file = n->loc.file ? n->loc.file->path : p_.mainFile;
-        callRuntime("DebugStmt", fromImm(n->loc.line), fromSymbol(data_.text(file)));
+        if (executable(n)) debugLine(n->loc);
+    }
+    void debugLine(const Location& loc) {
+        if (!debug_) return;
+        std::string file = loc.file ? loc.file->path : p_.mainFile;
+        callRuntime("DebugStmt", fromImm(loc.line), fromSymbol(data_.text(file)));
+    }
+    // A condition tested after other statements ran reports its own line, so that an error in it is
+    // shown there.
+    void debugCondition(const Node* cond) {
+        if (!isLiteral(cond)) debugLine(cond->loc);
+    }
+    static bool isLiteral(const Node* n) {
+        return n->kind == NodeKind::IntLit || n->kind == NodeKind::FloatLit || n->kind == NodeKind::StrLit ||
+               n->kind == NodeKind::NullLit;
     }
 
     void statement(Node* n) {
-        debugStatement(n);
+        if (n->kind != NodeKind::While) debugStatement(n);  // a While reports its line at each test
         switch (n->kind) {
         case NodeKind::Assign: assign(n->lhs, n->rhs); break;
         case NodeKind::CallStmt: discard(n); break;
@@ -355,6 +367,7 @@ private:
         case NodeKind::While: {
             Label top = a_.newLabel(), end = a_.newLabel();
             a_.bind(top);
+            debugStatement(n);
             jumpIfFalse(n->lhs, end);
             loop(n->body, end);
             a_.jmp(top);
@@ -365,8 +378,12 @@ private:
             Label top = a_.newLabel(), end = a_.newLabel();
             a_.bind(top);
             loop(n->body, end);
-            if (n->forever) a_.jmp(top);
-            else jumpIfFalse(n->lhs, top);
+            if (n->forever) {
+                a_.jmp(top);
+            } else {
+                debugCondition(n->lhs);
+                jumpIfFalse(n->lhs, top);
+            }
             a_.bind(end);
             break;
         }
@@ -427,6 +444,7 @@ private:
         Label end = a_.newLabel();
         for (Branch& b : n->branches) {
             Label next = a_.newLabel();
+            if (&b != &n->branches.front()) debugCondition(b.cond);
             jumpIfFalse(b.cond, next);
             block(b.body);
             a_.jmp(end);
@@ -536,6 +554,7 @@ private:
             bodies.push_back(body);
             for (Node* test : clause.values) {
                 Label next = a_.newLabel();
+                debugCondition(test->rhs);
                 jumpIfFalse(test, next);
                 a_.jmp(body);
                 a_.bind(next);
