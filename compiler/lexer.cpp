@@ -101,7 +101,9 @@ private:
         SourceFile& file = files_.back();
         for (size_t i = 0; i < text.size(); ++i)
             if (text[i] == '\n') file.lineStarts.push_back(i + 1);
-        FileScanner scanner{this, &file, 0, 1, 1};
+        // A UTF-8 byte order mark, as some editors write, is not part of the program.
+        size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        FileScanner scanner{this, &file, start, 1, 1};
         scanner.scan(depth);
         newline(Location{&file, static_cast<int>(file.lineStarts.size()), 1});
     }

@@ -68,6 +68,14 @@ TEST(Lexer, LabelsOnlyStartLinesAndCommentsRunToTheEnd) {
     EXPECT_EQ(t[4].loc.column, 5);
 }
 
+TEST(Lexer, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    auto l = lex("\xEF\xBB\xBF.start\nx = 1\n");
+    EXPECT_TRUE(l->diagnostics.empty());
+    EXPECT_EQ(l->tokens[0].kind, vorn::Tok::Label);
+    EXPECT_EQ(l->tokens[0].loc.column, 1);
+    EXPECT_FALSE(lex("x = 1 \xEF\xBB\xBF\n")->diagnostics.empty());  // elsewhere it is no program text
+}
+
 TEST(Lexer, StringsHaveNoEscapes) {
     auto l = lex("\"a;b:c\\\"");
     EXPECT_EQ(l->tokens[0].kind, vorn::Tok::String);
