@@ -82,21 +82,22 @@ private:
                 f->loc = n->loc;
                 n->func = f;
                 p_.functionsByName[n->name] = f;
-            } else if (n->kind == NodeKind::Const) {
-                if (p_.constsByName.count(n->name)) {
-                    error(n->loc, "constant '" + n->spelling + "' is already defined");
-                    continue;
-                }
-                p_.consts.push_back(ConstDecl{n->name, n->spelling, n->tag, n->rhs, nullptr, 0, n->loc});
-                p_.constsByName[n->name] = &p_.consts.back();
             }
         }
     }
 
-    // Labels, data items, arrays and globals, in program order, from every block.
+    // Labels, data items, constants, arrays and globals, in program order, from every block.
     void collect(std::vector<Node*>& body, FunctionDecl* owner) {
         for (Node* n : body) {
             switch (n->kind) {
+            case NodeKind::Const:
+                if (p_.constsByName.count(n->name)) {
+                    error(n->loc, "constant '" + n->spelling + "' is already defined");
+                    break;
+                }
+                p_.consts.push_back(ConstDecl{n->name, n->spelling, n->tag, n->rhs, nullptr, 0, n->loc});
+                p_.constsByName[n->name] = &p_.consts.back();
+                break;
             case NodeKind::Label:
                 if (p_.labelsByName.count(n->name)) {
                     error(n->loc, "label '." + n->spelling + "' is already defined");
@@ -164,7 +165,6 @@ private:
             error(item->loc, "global '" + item->spelling + "' is already declared");
             return;
         }
-        if (isConstantName(item->name, item->loc)) return;
         p_.variables.push_back(Variable{});
         Variable* v = &p_.variables.back();
         v->name = item->name;
@@ -174,6 +174,7 @@ private:
         item->var = v;
         p_.globals[item->name] = v;
         p_.globalOrder.push_back(v);
+        globalItems_.push_back(item);
     }
 
     Type typeFromTag(char tag, const std::string& typeNameText, const Location& where) {
@@ -257,13 +258,10 @@ private:
     }
 
     void resolveGlobals() {
-        for (Node* n : p_.topLevel) {
-            if (n->kind != NodeKind::Decl || !n->isGlobal) continue;
-            for (Node* item : n->args) {
-                if (!item->var) continue;
-                item->var->type = typeOfNode(item);
-                if (item->extra) item->var->vector = vectorOf(item->extra, item->var->type);
-            }
+        for (Node* item : globalItems_) {
+            isConstantName(item->name, item->loc);
+            item->var->type = typeOfNode(item);
+            if (item->extra) item->var->vector = vectorOf(item->extra, item->var->type);
         }
         setArrayTypes(p_.topLevel);
     }
@@ -1106,6 +1104,7 @@ private:
     static constexpr int maxConstantDepth = 200;
     int constantDepth_ = 0;
     std::map<ArrayDecl*, bool> typedArrays_;
+    std::vector<Node*> globalItems_;  // each Global's declaration, wherever in the main program it stands
 };
 
 }  // namespace

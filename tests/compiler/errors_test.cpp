@@ -50,6 +50,7 @@ const ErrorCase errorCases[] = {
     {"Type A\nField x\nEnd Type\na.A = New A\nIf a < a Then End\n", "test.vb:5:6: error: objects can only be compared with '=' and '<>'"},
     {"Local v[3]\nv = 1\n", "test.vb:2:1: error: 'v' is a vector: assign to its elements"},
     {"Const N = 5\nFunction f(n)\nEnd Function\n", "test.vb:2:12: error: 'n' is already a constant"},
+    {"Global K = 1\nIf K\nConst K = 2\nEndIf\n", "test.vb:1:8: error: 'k' is already a constant"},
     {"Include \"missing.vb\"\n", "test.vb:1:9: error: cannot read included file 'missing.vb'"},
     {"Select x\nx = 1\nEnd Select\n", "test.vb:2:1: error: expected 'Case', 'Default' or 'End Select' but found 'x'"},
     {"Function f()\nWhile 1\nEnd Function\n", "test.vb:2:1: error: 'While' without 'Wend'"},

@@ -12,6 +12,12 @@ bump : bump() : bump 5
 DebugLog "total " + total
 DebugLog "round " + half(5)
 DebugLog "chain " + Len(greet$("abc"))
+If total > 0
+    Global label$ = "declared in a block", slots[2]
+EndIf
+slots[2] = HALF
+DebugLog "block declarations " + label + " " + scaled(3) + " " + slots[2]
+label = ""
 RuntimeStats
 
 Function fib(n)
@@ -55,4 +61,9 @@ End Function
 
 Function half(n)
     Return n / 2.0
+End Function
+
+Function scaled(n)
+    Const FACTOR = 10, HALF = FACTOR / 2
+    Return n * FACTOR
 End Function
