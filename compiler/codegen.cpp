@@ -93,6 +93,11 @@ private:
     static bool simpleFloat(const Node* n) {
         return n->type.is(Kind::Float) && (n->kind == NodeKind::FloatLit || n->kind == NodeKind::Name);
     }
+    // A literal or a local keeps its value while the other operand is evaluated; a global may be changed by
+    // a function called there, so it is read in its turn, operands being evaluated left to right.
+    static bool readableLater(const Node* n) {
+        return n->kind != NodeKind::Name || n->var->storage != Variable::Global;
+    }
     void aluVariable(Alu op, Reg dst, const Variable* v) {
         if (inRegister(v)) a_.alu(op, dst, registers_.at(v));
         else a_.alu(op, dst, slot(v));
@@ -1023,7 +1028,7 @@ private:
             callRuntime("Mod", fromExpr(n->lhs), fromExpr(n->rhs));
             return;
         }
-        if (commutative(op) && simpleInt(n->lhs) && !simpleInt(n->rhs)) {
+        if (commutative(op) && simpleInt(n->lhs) && readableLater(n->lhs) && !simpleInt(n->rhs)) {
             // The simple operand goes second, with no need to save the other.
             Node swapped = *n;
             std::swap(swapped.lhs, swapped.rhs);
@@ -1077,10 +1082,10 @@ private:
         if (simpleFloat(r)) {
             expression(l);
             sseOperand(sse, XMM0, r);
-        } else if (simpleFloat(l) && commutes) {
+        } else if (simpleFloat(l) && readableLater(l) && commutes) {
             expression(r);
             sseOperand(sse, XMM0, l);
-        } else if (simpleFloat(l)) {
+        } else if (simpleFloat(l) && readableLater(l)) {
             expression(r);
             a_.movssReg(XMM1, XMM0);
             loadFloatOperand(XMM0, l);

@@ -1,7 +1,7 @@
 ; Functions: defaults, recursion, results of every type, calls before the definition, and a function
 ; that takes the name of a command.
 RuntimeStats
-Global total = 100
+Global total = 100, weight# = 1.5
 DebugLog "fib " + fib(20)
 DebugLog "clamp " + clamp(5) + " " + clamp(-1) + " " + clamp(0.5) + " " + clamp(5, 0, 10)
 DebugLog "greet " + greet() + " " + greet("you")
@@ -10,6 +10,7 @@ DebugLog "none " + nothing() + nothingText() + "|" + nothingFloat()
 DebugLog "local " + shadow() + " global " + total
 bump : bump() : bump 5
 DebugLog "total " + total
+DebugLog "left to right " + (total + raised()) + " " + (weight - heavier()) + " " + total + " " + weight
 DebugLog "round " + half(5)
 DebugLog "chain " + Len(greet$("abc"))
 If total > 0
@@ -66,4 +67,14 @@ End Function
 Function scaled(n)
     Const FACTOR = 10, HALF = FACTOR / 2
     Return n * FACTOR
+End Function
+
+Function raised()
+    total = total + 10
+    Return 1
+End Function
+
+Function heavier#()
+    weight = weight + 1
+    Return 2
 End Function
