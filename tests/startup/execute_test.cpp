@@ -52,14 +52,17 @@ TEST(Execute, FaultsInsideCommandsBecomeRuntimeErrors) {
     EXPECT_EQ(run([] {}), std::vector<std::string>{"Program has ended"});
 }
 
+// More than a 32-bit process can ever get; volatile, so the compiler does not judge the request itself.
+volatile size_t impossibleSize = 0xFFFFFF00u;
+
 TEST(Execute, FailedAllocationsBecomeRuntimeErrors) {
     auto messages = run([] {
-        void* impossible = ::operator new(0xFFFFFF00u);
+        void* impossible = ::operator new(impossibleSize);
         ::operator delete(impossible);
     });
     EXPECT_EQ(messages, std::vector<std::string>{"serious: Out of memory"});
     void* impossible = nullptr;
-    EXPECT_THROW(impossible = ::operator new(0xFFFFFF00u), std::bad_alloc);  // outside a run: as usual
+    EXPECT_THROW(impossible = ::operator new(impossibleSize), std::bad_alloc);  // outside a run: as usual
     ::operator delete(impossible);
 }
 
