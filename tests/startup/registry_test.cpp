@@ -15,7 +15,9 @@ TEST(Registry, HoldsEveryNameOnceWithDistinctLinkerNames) {
     for (const auto& entry : registry.entries()) {
         EXPECT_TRUE(linkerNames.insert(linkerName(entry.name)).second) << entry.name;
         EXPECT_NE(entry.value, 0) << entry.name;
-        if (entry.name[0] != '_') EXPECT_TRUE(parseSignature(entry.name).has_value()) << entry.name;
+        if (entry.name[0] != '_') {
+            EXPECT_TRUE(parseSignature(entry.name).has_value()) << entry.name;
+        }
     }
     EXPECT_EQ(registry.entries().front().name, std::string("End"));
 }
