@@ -2,6 +2,7 @@
 #include "compiler/compiler.h"
 
 #include <algorithm>
+#include <new>
 #include <tuple>
 
 #include "compiler/ast.h"
@@ -10,8 +11,8 @@ namespace vorn {
 
 namespace {
 
-CompileResult compile(const std::string& path, const std::string* text, const std::vector<std::string>& commands,
-                      const CompileOptions& options, SourceReader reader) {
+CompileResult phases(const std::string& path, const std::string* text, const std::vector<std::string>& commands,
+                     const CompileOptions& options, SourceReader reader) {
     CompileResult result;
     Diagnostics diagnostics;
     std::deque<SourceFile> files;
@@ -32,6 +33,21 @@ CompileResult compile(const std::string& path, const std::string* text, const st
         return std::tie(fa, a.line, a.column) < std::tie(fb, b.line, b.column);
     });
     return result;
+}
+
+// A source too large for the memory the compiler can have is refused with an error, not a crash.
+CompileResult compile(const std::string& path, const std::string* text, const std::vector<std::string>& commands,
+                      const CompileOptions& options, SourceReader reader) {
+    try {
+        return phases(path, text, commands, options, reader);
+    } catch (const std::bad_alloc&) {
+        CompileResult result;
+        CompileError error;
+        error.file = path;
+        error.message = "the program is too large to compile";
+        result.errors.push_back(error);
+        return result;
+    }
 }
 
 }  // namespace

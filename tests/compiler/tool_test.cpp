@@ -87,6 +87,19 @@ TEST(VornTool, CompileWritesAnImageOnlyWithoutErrors) {
     EXPECT_EQ(runProcess({vorn, "check", dir + "/good.vb"}).status, 0);
 }
 
+TEST(VornTool, ASourceTooLargeForMemoryIsACompileError) {
+    std::string dir = makeTempDir();
+    std::string line;
+    for (int i = 0; i < 1000; ++i) line += "x=1:";
+    std::string text;
+    for (int i = 0; i < 2500; ++i) text += line + "\n";
+    std::string path = writeProgram(dir, "huge.vb", text);
+    // Ten million tokens do not fit in the 400 MB of address space the compiler is given here.
+    ProcessResult result = runProcess({"/bin/sh", "-c", "ulimit -v 400000 && exec \"$0\" check \"$1\"", vorn, path});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find(path + ":0:0: error: the program is too large to compile"), std::string::npos) << result.err;
+}
+
 TEST(VornTool, BuildMakesAnExecutableThatRunsOnItsOwn) {
     std::string dir = makeTempDir();
     std::string exe = dir + "/game";
