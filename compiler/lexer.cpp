@@ -1,5 +1,6 @@
 // Source text to tokens. Include statements are expanded here: the included file's tokens take the place
 // of the statement, and a file already included is skipped.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "compiler/ast.h"
+#include "io/program_path.h"
 
 namespace vorn {
 
@@ -233,7 +235,11 @@ private:
                 return;
             }
             advance();
-            std::string path = name.empty() || name[0] == '/' ? name : directoryOf(file->path) + name;
+            // The name is written as programs write paths: `\` separates folders and case does not matter.
+            std::string spelled = name;
+            std::replace(spelled.begin(), spelled.end(), '\\', '/');
+            std::string path = resolveProgramPath(spelled.empty() || spelled[0] == '/' ? spelled
+                                                                                     : directoryOf(file->path) + spelled);
             std::string key = normalizePath(path);
             if (lexer->included_.count(key)) return;
             if (depth >= maxIncludeDepth) {
