@@ -34,7 +34,7 @@ int32_t UdpStream::read(void* buffer, int32_t count) {
 }
 
 int32_t UdpStream::write(const void* buffer, int32_t count) {
-    if (status_ != 0 || count <= 0 || count > largestMessage - static_cast<int32_t>(out_.size())) return 0;
+    if (status_ != 0 || count <= 0) return 0;
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     out_.insert(out_.end(), bytes, bytes + count);
     return count;

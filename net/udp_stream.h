@@ -15,11 +15,12 @@ public:
     ~UdpStream() override;
 
     int32_t read(void* buffer, int32_t count) override;
-    int32_t write(const void* buffer, int32_t count) override;  // refused beyond the largest datagram
+    int32_t write(const void* buffer, int32_t count) override;
     int32_t avail() override;
     int32_t eof() override;  // the error status, else 1 when the last message is fully read
 
-    // Sends what was written as one datagram to address and port (0: this stream's own port).
+    // Sends what was written as one datagram to address and port (0: this stream's own port); a message the
+    // system refuses, too large for a datagram for one, fails the stream.
     void send(uint32_t address, int port);
     // Waits up to milliseconds for a message and makes it the one read; its sender's address, or 0 when
     // none came (the previous message then stays readable).

@@ -1,6 +1,7 @@
 #include "support/run_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,9 +30,8 @@ void writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-ProcessResult runProcess(const std::vector<std::string>& argv) {
-    std::string dir = makeTempDir();
-    std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
+ChildProcess::ChildProcess(const std::vector<std::string>& argv) : dir_(makeTempDir()) {
+    std::string outPath = dir_ + "/stdout", errPath = dir_ + "/stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -40,18 +40,34 @@ ProcessResult runProcess(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    ProcessResult result;
-    pid_t pid;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
-    result.out = readAll(outPath);
-    result.err = readAll(errPath);
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
-    rmdir(dir.c_str());
-    return result;
 }
+
+ChildProcess::~ChildProcess() {
+    kill();
+    finish();
+    unlink((dir_ + "/stdout").c_str());
+    unlink((dir_ + "/stderr").c_str());
+    rmdir(dir_.c_str());
+}
+
+ProcessResult ChildProcess::finish() {
+    if (pid_ > 0) {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        result_.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result_.out = readAll(dir_ + "/stdout");
+        result_.err = readAll(dir_ + "/stderr");
+    }
+    return result_;
+}
+
+void ChildProcess::kill() {
+    if (pid_ > 0) ::kill(pid_, SIGKILL);
+}
+
+std::string ChildProcess::errorSoFar() const { return readAll(dir_ + "/stderr"); }
+
+ProcessResult runProcess(const std::vector<std::string>& argv) { return ChildProcess(argv).finish(); }
