@@ -148,4 +148,44 @@ TEST_F(SessionProgramsTest, ThreeProgramsJoinTalkLeaveAndMoveTheHost) {
         << cRun.result.err;
 }
 
+// A member that floods the host is expelled: it has lost the session (200), and the host hears that its
+// player left.
+const char* patientHost = R"(Include "common.vb"
+HostNetGame("Arena")
+alice = CreateNetPlayer("alice")
+DebugLog "> ready"
+Repeat
+    typ = nextMsg()
+    If typ = 1 Then floods = floods + 1 Else DebugLog "> floods " + (floods > 0)
+Until typ = 101 Or typ = 0
+)";
+
+const char* flooder = R"(Include "common.vb"
+JoinNetGame("Arena", "127.0.0.1")
+nextMsg()
+bob = CreateNetPlayer("bob")
+For i = 1 To 20000
+    SendNetMsg 1, "flood", bob
+Next
+Repeat
+    typ = nextMsg()
+Until typ = 200 Or typ = 0
+DebugLog "> after " + SendNetMsg(1, "more", bob) + " " + CreateNetPlayer("carol") + " " + RecvNetMsg()
+)";
+
+TEST_F(SessionProgramsTest, AMemberThatFloodsTheHostLosesTheSession) {
+    auto host = startProgram("host", patientHost);
+    waitForLine(*host, "ready");
+    auto member = startProgram("member", flooder);
+    ProgramRun memberRun = finishProgram(*member);
+    ProgramRun hostRun = finishProgram(*host);
+    ASSERT_GE(memberRun.logged.size(), 3u) << memberRun.result.err;
+    EXPECT_EQ(memberRun.logged.front(), "100 alice ");
+    EXPECT_EQ(memberRun.logged[memberRun.logged.size() - 2], "200 <unknown> ") << memberRun.result.err;
+    EXPECT_EQ(memberRun.logged.back(), "after 0 0 0");
+    ASSERT_GE(hostRun.logged.size(), 3u) << hostRun.result.err;
+    EXPECT_EQ(hostRun.logged[hostRun.logged.size() - 2], "101 bob ") << hostRun.result.err;
+    EXPECT_EQ(hostRun.logged.back(), "floods 1") << "messages came before the member was expelled";
+}
+
 }  // namespace
