@@ -2,6 +2,7 @@
 // messages a program receives (application types -128 ... 127; 100 a player joined, 101 a player left, 102
 // this machine became the host, 200 the session was lost).
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,12 +37,17 @@ std::map<int32_t, NetPlayer> playerTable;
 std::deque<int32_t> newPlayers;  // remote players not yet reported to the program
 LastMessage last;
 
-void requireNoSession() {
-    if (session) raiseRuntimeError("Multiplayer game already started");
+// The session checks. The command's string arguments are released first, since the error ends the command.
+void requireNoSession(std::initializer_list<RtString*> arguments = {}) {
+    if (!session) return;
+    for (RtString* argument : arguments) releaseString(argument);
+    raiseRuntimeError("Multiplayer game already started");
 }
 
-void requireSession() {
-    if (!session) raiseRuntimeError("Multiplayer game not started");
+void requireSession(std::initializer_list<RtString*> arguments = {}) {
+    if (session) return;
+    for (RtString* argument : arguments) releaseString(argument);
+    raiseRuntimeError("Multiplayer game not started");
 }
 
 // Players of the session this machine does not know yet, added as remote and queued for reporting.
@@ -124,13 +130,13 @@ int StartNetGame() {
 }
 
 int HostNetGame(RtString* gameName) {
-    requireNoSession();
+    requireNoSession({gameName});
     return started(Session::host(takeString(gameName), sessionPort()), 2);
 }
 
 // An empty address searches the local network; otherwise "host" or "host:port".
 int JoinNetGame(RtString* gameName, RtString* ipAddress) {
-    requireNoSession();
+    requireNoSession({gameName, ipAddress});
     std::string name = takeString(gameName);
     std::string address = takeString(ipAddress);
     if (address.empty()) return started(joinNamed(name, localSearchAddresses(), sessionPort()), 1);
@@ -148,7 +154,7 @@ void StopNetGame() {
 }
 
 int CreateNetPlayer(RtString* name) {
-    requireSession();
+    requireSession({name});
     std::string text = takeString(name);
     int32_t id = session->createPlayer(text);
     if (id == 0) return 0;
@@ -176,7 +182,7 @@ int NetPlayerLocal(int player) {
 }
 
 int SendNetMsg(int type, RtString* msg, int fromPlayer, int toPlayer, int reliable) {
-    requireSession();
+    requireSession({msg});
     NetMessage message;
     message.from = fromPlayer;
     message.to = toPlayer;
