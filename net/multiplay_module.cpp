@@ -121,9 +121,7 @@ int StartNetGame() {
     pumpOrEnd();
     std::unique_ptr<Session> opened;
     int result = runSetupDialog(opened);
-    if (HostRuntime* host = currentHost()) {
-        host->requestResume();
-    }
+    if (HostRuntime* host = currentHost()) host->requestResume();
     int outcome = started(std::move(opened), result);
     pumpOrEnd();
     return outcome;

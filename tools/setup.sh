@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev:i386
   libfreeimage-dev:i386
   libfreetype-dev:i386 libfontconfig-dev:i386 fonts-dejavu-core fonts-liberation
+  libenet-dev:i386 libsdl2-ttf-dev:i386
   libgtest-dev:i386
   libsndfile1-dev:i386 libmpg123-dev:i386 libopenmpt-dev:i386 libfluidsynth-dev:i386 fluid-soundfont-gm libmp3lame-dev:i386
 )
