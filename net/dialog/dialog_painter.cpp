@@ -1,5 +1,7 @@
 #include "net/dialog/dialog_painter.h"
 
+#include <algorithm>
+
 #include "graphics/font_lookup.h"
 #include "net/dialog/setup_dialog.h"
 
