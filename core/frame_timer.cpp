@@ -1,8 +1,8 @@
 #include "core/frame_timer.h"
 
-FrameTimer::FrameTimer(int hertz) : period_(1000 / hertz), thread_([this] { tick(); }) {}
+RealFrameTimer::RealFrameTimer(int hertz) : period_(1000 / hertz), thread_([this] { tick(); }) {}
 
-FrameTimer::~FrameTimer() {
+RealFrameTimer::~RealFrameTimer() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -11,7 +11,7 @@ FrameTimer::~FrameTimer() {
     thread_.join();
 }
 
-void FrameTimer::tick() {
+void RealFrameTimer::tick() {
     // Deadlines follow the start time in whole periods, so the rate does not drift with scheduling delays.
     auto deadline = std::chrono::steady_clock::now() + period_;
     std::unique_lock<std::mutex> lock(mutex_);
@@ -23,7 +23,7 @@ void FrameTimer::tick() {
     }
 }
 
-int FrameTimer::wait() {
+int RealFrameTimer::wait() {
     uint32_t ticks;
     {
         std::unique_lock<std::mutex> lock(mutex_);

@@ -1,6 +1,6 @@
-// A frame timer: a thread of its own ticks every 1000 / hertz milliseconds, counting the ticks and waking
-// the program's wait like an auto-reset event, so that ticks that pass while the program is busy are
-// counted by its next wait, which then returns at once.
+// Frame timers (CreateTimer): a timer ticks every 1000 / hertz milliseconds and counts its ticks, and a
+// wait returns the ticks counted since the last one. Ticks that pass while the program is busy are not
+// lost: the next wait returns at once with all of them, which is how a program keeps a fixed update rate.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -10,16 +10,23 @@
 
 class FrameTimer {
 public:
-    // Starts ticking; hertz from 1 to 1000.
-    explicit FrameTimer(int hertz);
-    // Stops the thread before the timer's memory goes.
-    ~FrameTimer();
-    FrameTimer(const FrameTimer&) = delete;
-    FrameTimer& operator=(const FrameTimer&) = delete;
+    virtual ~FrameTimer() = default;
+    // Waits (without pumping messages) until a tick has come since the last wait; the ticks since then.
+    virtual int wait() = 0;
+};
 
-    // Blocks (without pumping messages) until a tick has been signalled since the last wait; returns the
-    // ticks counted since then.
-    int wait();
+// A timer on the real clock: a thread of its own ticks and wakes the program's wait like an auto-reset
+// event.
+class RealFrameTimer final : public FrameTimer {
+public:
+    // Starts ticking; hertz from 1 to 1000.
+    explicit RealFrameTimer(int hertz);
+    // Stops the thread before the timer's memory goes.
+    ~RealFrameTimer() override;
+    RealFrameTimer(const RealFrameTimer&) = delete;
+    RealFrameTimer& operator=(const RealFrameTimer&) = delete;
+
+    int wait() override;
 
 private:
     void tick();

@@ -1,14 +1,13 @@
 // Runtime services: program control, timing, environment and the debugging hooks. Registered before every
 // module. Commands that wait or hand control to the window check the host afterwards and end the program
 // quietly once it is no longer running.
-#include <time.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
+#include "core/clock.h"
 #include "core/frame_timer.h"
 #include "core/rt_string.h"
 #include "core/system_property.h"
@@ -56,12 +55,10 @@ void Delay(int milliseconds) {
     if (!host().delay(milliseconds)) endProgram();
 }
 
-// Milliseconds since the system started, wrapping at 2^32.
+// Milliseconds since the system started (or since the virtual clock's fixed start), wrapping at 2^32.
 int MilliSecs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    uint64_t milliseconds = static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
-    return static_cast<int>(static_cast<uint32_t>(milliseconds));
+    runClock().poll();
+    return static_cast<int>(clockMilliseconds(runClock()));
 }
 
 RtString* CommandLine() { return newString(host().commandLine()); }

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <locale.h>
 
+#include "core/clock.h"
 #include "core/rt_string.h"
 #include "startup/library_module.h"
 #include "startup/runtime_error.h"
@@ -186,11 +187,9 @@ RtString* Hex(int value) { return fixedDigits(static_cast<uint32_t>(value), 4, 8
 
 RtString* Bin(int value) { return fixedDigits(static_cast<uint32_t>(value), 1, 32); }
 
-// Local date or time in the C locale's words, whatever locale the process runs in.
+// The clock's date or time in the C locale's words, whatever locale the process runs in.
 RtString* localTimeText(const char* format) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    std::tm local = runClock().calendar();
     static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     char text[64];
     size_t length = strftime_l(text, sizeof text, format, &local, cLocale);

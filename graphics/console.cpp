@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/clock.h"
 #include "graphics/canvas.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
@@ -73,7 +74,7 @@ public:
         if (!runtime || !runtime->pumpMessages()) return -1;
         InputDriver* input = runtime->input();
         if (!input) return 0;
-        Uint32 now = SDL_GetTicks();
+        Uint32 now = clockMilliseconds(runClock());
         if (int code = input->keyboard().nextQueued()) {
             heldCode_ = code;
             repeatAt_ = now + repeatDelayMs;
@@ -158,11 +159,11 @@ std::string consoleInput(const std::string& prompt) {
         int caretX = gfx.consoleX + textWidth(text.substr(0, p));
         char caretChar = p < text.size() ? text[p] : ' ';
         int caretW = p < text.size() ? gfx.font->charWidth(text[p]) : gfx.font->charWidth('X');
-        Uint32 start = SDL_GetTicks();
+        Uint32 start = clockMilliseconds(runClock());
         int key = 0;
         bool shownOn = false, first = true;
         while (!key) {
-            bool on = ((SDL_GetTicks() - start) / caretPhaseMs) % 2 == 0;
+            bool on = ((clockMilliseconds(runClock()) - start) / caretPhaseMs) % 2 == 0;
             if (first || on != shownOn) {
                 redrawLine(line, c, text, on, caretX, caretW, caretChar);
                 shownOn = on;

@@ -3,11 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "core/clock.h"
 #include "graphics/canvas.h"
 #include "graphics/display.h"
 #include "graphics/display_drivers.h"
@@ -29,6 +29,7 @@ struct Presenter {
     int shownFrontCount = 0;
     int shownBackCount = 0;
     SDL_TimerID refreshTimer = 0;
+    uint64_t nextRefresh = 0;  // under a virtual clock, which drives the refresh instead of a timer
 };
 
 Presenter presenter;
@@ -74,10 +75,9 @@ bool present() {
     return ok;
 }
 
-double refreshPeriod(SDL_Window* window) {
+int screenHertz(SDL_Window* window) {
     SDL_DisplayMode mode;
-    int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-    return 1000.0 / rate;
+    return SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
 }
 
 // The screen mode of exactly this size on the screen, if it offers one.
@@ -187,7 +187,9 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
     GraphicsDisplay* display = nullptr;
     if (createRenderer(window, width, height, format, !windowed))
         display = GraphicsDisplay::create(width, height, format, !windowed);
-    if (display && windowed) {
+    if (display && windowed && runClock().isVirtual()) {
+        presenter.nextRefresh = runClock().now() + refreshPeriodMs * 1000;
+    } else if (display && windowed) {
         // A look asked for by an earlier display may have been dropped with the event queue of its run.
         refreshPending = false;
         presenter.refreshTimer = SDL_AddTimer(refreshPeriodMs, refreshTick, nullptr);
@@ -246,8 +248,10 @@ void flip(bool vwait) {
     }
     presenter.shownFrontCount = front->modCount();
     presenter.shownBackCount = back->modCount();
-    if (vwait && !presenter.vsyncWorks) waitVerticalBlank();
-    setVsync(vwait);
+    // The renderer's vsync paces real time only; a virtual clock has blanks of its own.
+    bool rendererWaits = vwait && presenter.vsyncWorks && !runClock().isVirtual();
+    if (vwait && !rendererWaits) waitVerticalBlank();
+    setVsync(rendererWaits);
     if (!present()) {
         // The renderer's failure code is -1; its low 15 bits are logged as a failed flip's code always was.
         std::string line = "Flip Failed! Return code:" + std::to_string(-1 & 0x7FFF);
@@ -271,14 +275,17 @@ void refreshIfChanged() {
     refreshWindow();
 }
 
+void refreshWhenDue() {
+    if (!presenter.display || displayMode == FullScreen || !runClock().isVirtual()) return;
+    uint64_t now = runClock().now();
+    if (now < presenter.nextRefresh) return;
+    presenter.nextRefresh = now + refreshPeriodMs * 1000;
+    refreshIfChanged();
+}
+
 void waitVerticalBlank() {
     HostRuntime* runtime = currentHost();
-    if (!runtime) return;
-    // The next tick of a clock running at the screen's refresh rate.
-    double period = refreshPeriod(runtime->window());
-    double now = static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-    double wait = (std::floor(now / period) + 1) * period - now;
-    if (wait >= 1.0) SDL_Delay(static_cast<Uint32>(wait));
+    if (runtime) runClock().waitForVerticalBlank(screenHertz(runtime->window()));
 }
 
 void setPointerVisible(bool visible) {

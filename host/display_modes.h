@@ -28,6 +28,8 @@ void refreshIfChanged();
 
 // The event the refresh timer posts every 100 ms while a window display is open.
 bool isRefreshEvent(unsigned type);
+// The same refresh driven by a virtual clock, which has no timer thread: called at every pump.
+void refreshWhenDue();
 
 // Whether the pointer shows over the window (never in full screen).
 void setPointerVisible(bool visible);

@@ -6,7 +6,9 @@
 #include <atomic>
 
 #include "audio/audio_driver.h"
+#include "core/clock.h"
 #include "host/debug_host.h"
+#include "host/display_modes.h"
 #include "host/message_box.h"
 #include "host/window_procedure.h"
 #include "input/input_routing.h"
@@ -92,6 +94,7 @@ bool HostRuntime::pumpMessages() {
             SDL_WaitEvent(&event);
         } else if (!SDL_PollEvent(&event)) {
             reapChildren();
+            host::refreshWhenDue();
             return host::running;
         }
         if (event.type == requestEventType(HostRequest::Suspend)) {
@@ -108,12 +111,14 @@ bool HostRuntime::pumpMessages() {
 }
 
 bool HostRuntime::delay(int milliseconds) {
-    Uint32 start = SDL_GetTicks();
+    constexpr uint64_t slice = 100000;  // the longest wait between two pumps
+    Clock& clock = runClock();
+    uint64_t end = clock.now() + static_cast<uint64_t>(std::max(milliseconds, 0)) * 1000;
     for (;;) {
         if (!pumpMessages()) return false;
-        int remaining = static_cast<int>(start + static_cast<Uint32>(milliseconds) - SDL_GetTicks());
-        if (remaining < 1) return true;
-        SDL_Delay(static_cast<Uint32>(std::min(remaining, 100)));
+        uint64_t now = clock.now();
+        if (now + 1000 > end) return true;
+        clock.waitUntil(std::min(end, now + slice));
     }
 }
 

@@ -1,11 +1,12 @@
 // The host's set of frame timers.
 #include <algorithm>
 
+#include "core/clock.h"
 #include "core/frame_timer.h"
 #include "host/host_runtime.h"
 
 FrameTimer* HostRuntime::createTimer(int hertz) {
-    timers_.push_back(new FrameTimer(hertz));
+    timers_.push_back(runClock().createTimer(hertz).release());
     return timers_.back();
 }
 

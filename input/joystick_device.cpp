@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/clock.h"
+
 namespace {
 
 constexpr int lastButton = 31;
@@ -88,7 +90,7 @@ void JoystickDevice::clearState() {
 }
 
 void JoystickDevice::update() {
-    Uint32 now = SDL_GetTicks();
+    Uint32 now = clockMilliseconds(runClock());
     if (!joystick_ || (readSinceClear_ && now - lastPollTime_ < pollInterval)) return;
     lastPollTime_ = now;
     readSinceClear_ = true;
