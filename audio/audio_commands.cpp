@@ -4,6 +4,7 @@
 
 #include "audio/audio_driver.h"
 #include "audio/audio_values.h"
+#include "core/clock.h"
 #include "host/host_runtime.h"
 #include "io/program_path.h"
 #include "startup/runtime_error.h"
@@ -111,7 +112,10 @@ void ChannelPan(int channel, float pan) {
     if (Channel* target = channelArgument(channel)) target->setPan(pan);
 }
 
+// A look that does not wait: on a virtual clock it moves time on, so a loop waiting for a sound to end
+// ends.
 int ChannelPlaying(int channel) {
+    runClock().poll();
     Channel* target = channelArgument(channel);
     return target && target->isPlaying() ? 1 : 0;
 }

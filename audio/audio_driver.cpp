@@ -1,5 +1,6 @@
 #include "audio/audio_driver.h"
 
+#include "core/clock.h"
 #include "io/program_path.h"
 
 namespace {
@@ -20,8 +21,11 @@ bool isStreamedName(const std::string& name) {
 }  // namespace
 
 AudioDriver* AudioDriver::open() {
-    if (!sound::initialise(outputRate, mixingChannels, sound::outputToDevice)) return nullptr;
-    return new AudioDriver;
+    Clock& clock = runClock();
+    if (!sound::initialise(outputRate, mixingChannels, clock.isVirtual() ? 0 : sound::outputToDevice)) return nullptr;
+    auto* driver = new AudioDriver;
+    if (clock.isVirtual()) driver->clockedMix_ = std::make_unique<ClockedMix>(clock, outputRate);
+    return driver;
 }
 
 void AudioDriver::close(AudioDriver* driver) {

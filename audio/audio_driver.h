@@ -2,17 +2,20 @@
 // in it: live sounds, the pool of sound-effect channels, every channel ever made, the music cache and
 // the CD channel. The host owns it (openAudio/closeAudio).
 #pragma once
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "audio/channel.h"
+#include "audio/clocked_mix.h"
 #include "audio/sound.h"
 
 class AudioDriver {
 public:
-    // Starts the sound engine (44.1 kHz, 32 channels, on the output device); null when it cannot start.
+    // Starts the sound engine (44.1 kHz, 32 channels, on the output device, or mixed by the clock when the
+    // clock is virtual); null when it cannot start.
     static AudioDriver* open();
     // Frees every channel, newest first, and every sound, then shuts the engine down.
     static void close(AudioDriver* driver);
@@ -39,4 +42,5 @@ private:
     std::unordered_set<const Channel*> knownChannels_;
     std::unordered_map<std::string, MusicSourceChannel*> musicCache_;
     CdChannel* cd_;
+    std::unique_ptr<ClockedMix> clockedMix_;  // under a virtual clock
 };

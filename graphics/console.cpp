@@ -75,10 +75,11 @@ public:
         InputDriver* input = runtime->input();
         if (!input) return 0;
         Uint32 now = clockMilliseconds(runClock());
-        if (int code = input->keyboard().nextQueued()) {
-            heldCode_ = code;
+        InputDevice::QueuedPress press = input->keyboard().takeQueued();
+        if (press.code) {
+            heldCode_ = press.code;
             repeatAt_ = now + repeatDelayMs;
-            return input->keyToAscii(code);
+            return input->characterOf(press);
         }
         if (heldCode_ && input->keyboard().held(heldCode_) && static_cast<int>(now - repeatAt_) >= 0) {
             repeatAt_ = now + repeatPeriodMs;

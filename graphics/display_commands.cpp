@@ -9,6 +9,7 @@
 #include "graphics/display.h"
 #include "graphics/graphics_commands.h"
 #include "graphics/graphics_state.h"
+#include "graphics/shown_frames.h"
 #include "host/display_modes.h"
 #include "host/host_runtime.h"
 #include "startup/runtime_error.h"
@@ -126,6 +127,7 @@ void VWait(int frames) {
 
 void Flip(int vwait) {
     host::flip(vwait != 0);
+    frameShown();
     pumpOrEnd();
 }
 

@@ -20,6 +20,7 @@ bool suspended = false;
 bool running = true;
 int displayMode = NoDisplay;
 bool ignoreMessages = false;
+int framesShown = 0;
 }  // namespace host
 
 namespace {
@@ -56,6 +57,7 @@ HostRuntime* HostRuntime::create(void* instance, const std::string& commandLine,
     host::suspended = false;
     host::ignoreMessages = false;
     host::running = true;
+    host::framesShown = 0;
     auto* created = new HostRuntime(instance, window, commandLine);
     instancePointer.store(created);
     return created;

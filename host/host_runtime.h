@@ -114,4 +114,5 @@ extern bool suspended;
 extern bool running;
 extern int displayMode;       // a DisplayModeKind
 extern bool ignoreMessages;   // set around mode switches, suspension and resumption
+extern int framesShown;       // Flips done in this run: the frames of scripted input and of capture
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include "host/display_modes.h"
 #include "host/host_runtime.h"
+#include "input/input_feed.h"
 
 bool windowProcedure(const SDL_Event& event) {
     HostRuntime* runtime = currentHost();
@@ -17,11 +18,12 @@ bool windowProcedure(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
             host::refreshWindow();
             return true;
+        // A scripted run goes on whatever the window's focus does.
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (host::displayMode == FullScreen && !host::suspended) runtime->suspend();
+            if (host::displayMode == FullScreen && !host::suspended && inputFeed().takesWindowInput()) runtime->suspend();
             return false;  // the input devices clear themselves on focus changes too
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (host::displayMode == FullScreen && host::suspended) runtime->resume();
+            if (host::displayMode == FullScreen && host::suspended && inputFeed().takesWindowInput()) runtime->resume();
             return false;
         default:
             return false;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
-void InputDevice::downEvent(int code) {
+void InputDevice::downEvent(int code, int typedCharacter) {
     if (!validCode(code)) return;
     downStates_[code] = 1;
     ++hitCounts_[code];
-    if (putCount_ - getCount_ < queueSize) queue_[putCount_++ % queueSize] = code;
+    if (putCount_ - getCount_ >= queueSize) return;
+    queue_[putCount_ % queueSize] = code;
+    typedCharacters_[putCount_ % queueSize] = typedCharacter;
+    ++putCount_;
 }
 
 void InputDevice::upEvent(int code) {
@@ -54,10 +57,13 @@ int InputDevice::takeHits(int code) {
     return hits;
 }
 
-int InputDevice::nextQueued() {
+int InputDevice::nextQueued() { return takeQueued().code; }
+
+InputDevice::QueuedPress InputDevice::takeQueued() {
     update();
-    if (getCount_ >= putCount_) return 0;
-    return queue_[getCount_++ % queueSize];
+    if (getCount_ >= putCount_) return {};
+    int slot = getCount_++ % queueSize;
+    return {queue_[slot], typedCharacters_[slot]};
 }
 
 float InputDevice::axis(int index) {

@@ -5,6 +5,13 @@
 
 class InputDevice {
 public:
+    // A press taken from the queue. A press that came as typed text carries its character; any other is
+    // translated when it is read.
+    struct QueuedPress {
+        int code = 0;
+        int character = 0;
+    };
+
     static constexpr int codeCount = 256;
     static constexpr int queueSize = 32;
     static constexpr int axisCount = 32;
@@ -14,7 +21,7 @@ public:
     virtual void update() {}
 
     // Fed by the event routing and by polling.
-    void downEvent(int code);
+    void downEvent(int code, int typedCharacter = 0);
     void upEvent(int code);
     void setDown(int code, bool down);
     void setAxis(int index, float value);
@@ -25,6 +32,7 @@ public:
     int isDown(int code);
     int takeHits(int code);
     int nextQueued();
+    QueuedPress takeQueued();
     float axis(int index);
 
     // The stored state, read without an update.
@@ -40,6 +48,7 @@ private:
     int32_t hitCounts_[codeCount] = {};
     uint8_t downStates_[codeCount] = {};
     int32_t queue_[queueSize] = {};
+    int32_t typedCharacters_[queueSize] = {};
     int32_t putCount_ = 0;
     int32_t getCount_ = 0;
 };

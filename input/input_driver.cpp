@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/host_runtime.h"
+#include "input/input_feed.h"
 #include "input/key_to_ascii.h"
 
 namespace {
@@ -13,9 +14,11 @@ bool sameGuid(SDL_JoystickGUID a, SDL_JoystickGUID b) { return std::memcmp(a.dat
 
 }  // namespace
 
-InputDriver::InputDriver(HostRuntime& host) : host_(host), keyboard_(host), mouse_(host) {
+InputDriver::InputDriver(HostRuntime& host)
+    : host_(host), keyboard_(host), mouse_(host), usLayout_(inputFeed().isDeterministic()) {
     // Keys are read by position; composing text would only hold key events back.
     SDL_StopTextInput();
+    if (usLayout_) return;  // a scripted or recorded run: no joysticks
     joysticksStarted_ = SDL_InitSubSystem(joystickSubsystems) == 0;
     if (!joysticksStarted_) return;
     for (int index = 0; index < SDL_NumJoysticks(); ++index) joystickAdded(index);
@@ -51,11 +54,17 @@ void InputDriver::resetAllDevices() {
     mouse_.reset();
     keyboard_.reset();
     for (auto& joystick : joysticks_) joystick->clearState();
+    inputFeed().devicesReset();
 }
 
-int InputDriver::keyToAscii(int code) const { return ::keyToAscii(code, keyboard_); }
+int InputDriver::keyToAscii(int code) const { return ::keyToAscii(code, keyboard_, usLayout_); }
+
+int InputDriver::characterOf(const InputDevice::QueuedPress& press) const {
+    return press.character ? press.character : keyToAscii(press.code);
+}
 
 void InputDriver::joystickAdded(int deviceIndex) {
+    if (!joysticksStarted_) return;
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     for (auto& joystick : joysticks_) {
         if (joystick->instanceId() == id) return;  // already open: the arrival of a device present at start

@@ -32,7 +32,10 @@ public:
     bool keyboardAndMouseAcquired() const { return acquired_; }
     void resetAllDevices();
 
+    // Keys read as on a US keyboard in scripted and recorded runs, on the user's layout otherwise.
     int keyToAscii(int code) const;
+    // The character of a press taken from the keyboard's queue: as typed, or translated now; 0 for none.
+    int characterOf(const InputDevice::QueuedPress& press) const;
 
     // Hot-plugging, from the device events.
     void joystickAdded(int deviceIndex);
@@ -43,6 +46,7 @@ private:
     MessageFedDevice keyboard_;
     MessageFedDevice mouse_;
     std::vector<std::unique_ptr<JoystickDevice>> joysticks_;
+    bool usLayout_;
     bool acquired_ = false;
     bool joysticksStarted_ = false;
 };

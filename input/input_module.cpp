@@ -45,17 +45,13 @@ int KeyDown(int key) { return keyboard().isDown(key); }
 
 int KeyHit(int key) { return keyboard().takeHits(key); }
 
-int GetKey() {
-    int code = keyboard().nextQueued();
-    return code ? driver->keyToAscii(code) : 0;
-}
+int GetKey() { return driver->characterOf(keyboard().takeQueued()); }
 
 // Keys without a character are taken from the queue and skipped.
 int WaitKey() {
     for (;;) {
         pumpOrEnd();
-        int code = keyboard().nextQueued();
-        if (int character = code ? driver->keyToAscii(code) : 0) return character;
+        if (int character = driver->characterOf(keyboard().takeQueued())) return character;
         waitStep();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "host/host_runtime.h"
 #include "input/input_driver.h"
+#include "input/input_feed.h"
 #include "input/key_codes.h"
 #include "input/pointer_mapping.h"
 
@@ -26,44 +27,46 @@ int mouseButtonCode(Uint8 button) {
     }
 }
 
-void routeKey(InputDevice& keyboard, const SDL_KeyboardEvent& key) {
+void routeKey(InputDriver& input, const SDL_KeyboardEvent& key) {
     int code = keyCodeForScancode(key.keysym.scancode);
-    if (code == 0) return;
-    if (key.type == SDL_KEYUP) keyboard.upEvent(code);
-    else if (!key.repeat) keyboard.downEvent(code);
+    if (code == 0 || (key.type == SDL_KEYDOWN && key.repeat)) return;
+    InputEvent event{key.type == SDL_KEYUP ? InputEvent::KeyUp : InputEvent::KeyDown};
+    event.code = code;
+    inputFeed().windowEvent(input, event);
 }
 
-// An absolute position, or with an acquired mouse the relative motion added to the last position.
-void routeMotion(InputDevice& mouse, const SDL_MouseMotionEvent& motion, bool relative) {
+// An absolute position, or with an acquired mouse the relative motion from the last position.
+void routeMotion(InputDriver& input, const SDL_MouseMotionEvent& motion, bool relative) {
     DisplayView view;
     if (!currentDisplayView(view)) return;
-    SDL_Point pixel;
+    InputEvent event{relative ? InputEvent::MouseMoveBy : InputEvent::MouseMove};
     if (relative) {
-        int x = static_cast<int>(mouse.storedAxis(MouseAxisX)) + motion.xrel;
-        int y = static_cast<int>(mouse.storedAxis(MouseAxisY)) + motion.yrel;
-        pixel = {SDL_clamp(x, 0, view.width - 1), SDL_clamp(y, 0, view.height - 1)};
+        event.x = motion.xrel;
+        event.y = motion.yrel;
     } else {
-        pixel = windowToDisplay(view, motion.x, motion.y);
+        SDL_Point pixel = windowToDisplay(view, motion.x, motion.y);
+        event.x = pixel.x;
+        event.y = pixel.y;
     }
-    mouse.setAxis(MouseAxisX, static_cast<float>(pixel.x));
-    mouse.setAxis(MouseAxisY, static_cast<float>(pixel.y));
+    inputFeed().windowEvent(input, event);
 }
 
-void routeButton(InputDevice& mouse, const SDL_MouseButtonEvent& button) {
+void routeButton(InputDriver& input, const SDL_MouseButtonEvent& button) {
     int code = mouseButtonCode(button.button);
     if (code == 0) return;
-    if (button.type == SDL_MOUSEBUTTONDOWN) {
-        mouse.downEvent(code);
-        SDL_CaptureMouse(SDL_TRUE);  // the release arrives even outside the window
-    } else {
-        mouse.upEvent(code);
-        if ((SDL_GetMouseState(nullptr, nullptr) & trackedButtons) == 0) SDL_CaptureMouse(SDL_FALSE);
-    }
+    bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    InputEvent event{down ? InputEvent::ButtonPress : InputEvent::ButtonRelease};
+    event.code = code;
+    inputFeed().windowEvent(input, event);
+    if (down) SDL_CaptureMouse(SDL_TRUE);  // the release arrives even outside the window
+    else if ((SDL_GetMouseState(nullptr, nullptr) & trackedButtons) == 0) SDL_CaptureMouse(SDL_FALSE);
 }
 
-void routeWheel(InputDevice& mouse, const SDL_MouseWheelEvent& wheel) {
+void routeWheel(InputDriver& input, const SDL_MouseWheelEvent& wheel) {
     float notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.preciseY : wheel.preciseY;
-    mouse.addToAxis(MouseAxisWheel, std::round(notches * wheelUnitsPerNotch));
+    InputEvent event{InputEvent::Wheel};
+    event.units = static_cast<int>(std::round(notches * wheelUnitsPerNotch));
+    inputFeed().windowEvent(input, event);
 }
 
 bool isFocusChange(const SDL_Event& event) {
@@ -83,20 +86,21 @@ bool routeInputEvent(const SDL_Event& event) {
     default: break;
     }
     if (isFocusChange(event)) {
-        if (host::displayMode != FullScreen) input->resetAllDevices();
+        if (host::displayMode != FullScreen) inputFeed().windowEvent(*input, InputEvent{InputEvent::Reset});
         return false;
     }
     if (host::suspended || !isKeyboardOrMouse(event.type)) return false;
+    if (!inputFeed().takesWindowInput()) return true;
     if (host::displayMode == FullScreen && host->directInputEnabled() && !input->keyboardAndMouseAcquired()) {
         host->acquireDirectInput();
     }
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: routeKey(input->keyboard(), event.key); break;
-    case SDL_MOUSEMOTION: routeMotion(input->mouse(), event.motion, input->keyboardAndMouseAcquired()); break;
+    case SDL_KEYUP: routeKey(*input, event.key); break;
+    case SDL_MOUSEMOTION: routeMotion(*input, event.motion, input->keyboardAndMouseAcquired()); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: routeButton(input->mouse(), event.button); break;
-    case SDL_MOUSEWHEEL: routeWheel(input->mouse(), event.wheel); break;
+    case SDL_MOUSEBUTTONUP: routeButton(*input, event.button); break;
+    case SDL_MOUSEWHEEL: routeWheel(*input, event.wheel); break;
     }
     return true;
 }

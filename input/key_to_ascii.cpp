@@ -4,6 +4,7 @@
 
 #include "input/input_device.h"
 #include "input/key_codes.h"
+#include "input/us_layout.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ const CodeCharacter fixedCharacters[] = {
     {keys::right, 30},    {keys::left, 31},        {keys::keypadEnter, 13},  {keys::keypadDivide, '/'},
     {keys::keypadMultiply, '*'}, {keys::keypadMinus, '-'}, {keys::keypadPlus, '+'},
 };
-
-// Shift on the digits and punctuation of the main block.
-int shifted(int character) {
-    static const char plain[] = "1234567890-=[]\\;',./`";
-    static const char withShift[] = "!@#$%^&*()_+{}|:\"<>?~";
-    if (character >= 'a' && character <= 'z') return character - 'a' + 'A';
-    if (character >= 0xE0 && character <= 0xFE && character != 0xF7) return character - 0x20;  // Latin-1
-    for (int i = 0; plain[i]; ++i) {
-        if (plain[i] == character) return static_cast<unsigned char>(withShift[i]);
-    }
-    return character;
-}
 
 // Ctrl turns letters and [ \ ] into control codes; other printable keys then give nothing.
 int withCtrl(int character) {
@@ -53,14 +42,25 @@ int layoutCharacter(int code) {
 
 }  // namespace
 
-int keyToAscii(int code, const InputDevice& keyboard) {
+int shiftedCharacter(int character) {
+    static const char plain[] = "1234567890-=[]\\;',./`";
+    static const char withShift[] = "!@#$%^&*()_+{}|:\"<>?~";
+    if (character >= 'a' && character <= 'z') return character - 'a' + 'A';
+    if (character >= 0xE0 && character <= 0xFE && character != 0xF7) return character - 0x20;  // Latin-1
+    for (int i = 0; plain[i]; ++i) {
+        if (plain[i] == character) return static_cast<unsigned char>(withShift[i]);
+    }
+    return character;
+}
+
+int keyToAscii(int code, const InputDevice& keyboard, bool usLayout) {
     for (const CodeCharacter& fixed : fixedCharacters) {
         if (fixed.code == code) return fixed.character;
     }
     if (code < 1 || code > 127) return 0;  // the other extended keys give no character
-    int character = layoutCharacter(code);
+    int character = usLayout ? usLayoutCharacter(code) : layoutCharacter(code);
     if (character == 0) return 0;
-    if (keyboard.held(keys::leftShift) || keyboard.held(keys::rightShift)) character = shifted(character);
+    if (keyboard.held(keys::leftShift) || keyboard.held(keys::rightShift)) character = shiftedCharacter(character);
     if (keyboard.held(keys::leftCtrl) || keyboard.held(keys::rightCtrl)) character = withCtrl(character);
     return character;
 }

@@ -1,5 +1,5 @@
-// The keyboard and the mouse: fed by the window's events, so bringing them up to date means running the
-// host's message pump.
+// The keyboard and the mouse: fed by the window's events (or a script), so bringing them up to date means
+// running the host's message pump and then the input feed's read.
 #pragma once
 #include "input/input_device.h"
 
@@ -11,7 +11,7 @@ enum MouseAxis { MouseAxisX, MouseAxisY, MouseAxisWheel };
 class MessageFedDevice final : public InputDevice {
 public:
     explicit MessageFedDevice(HostRuntime& host) : host_(host) {}
-    // Pumps the host's messages; ends the program when the pump says it is to end.
+    // Pumps the host's messages, ending the program when the pump says it is to end; then an input read.
     void update() override;
 
 private:

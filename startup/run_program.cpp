@@ -1,13 +1,19 @@
 #include "startup/run_program.h"
 
+#include <cstdlib>
+
 #include "host/debug_host.h"
 #include "host/host_runtime.h"
+#include "host/message_box.h"
 #include "startup/fault_guard.h"
 #include "startup/fpu_state.h"
 #include "startup/library_modules.h"
+#include "startup/run_settings.h"
 #include "startup/runtime_error.h"
 
 namespace {
+
+constexpr int badSettingStatus = 2;
 
 std::string trimSpaces(const std::string& text) {
     size_t first = text.find_first_not_of(' ');
@@ -43,13 +49,22 @@ void runProgram(HostRuntime& host, ProgramEntry entry, bool withDebugHost) {
 }  // namespace
 
 void executeProgram(void* instance, ProgramEntry entry, const std::string& arguments, DebugHost* debugHost) {
+    std::string badSetting;
+    if (!installRunSettings(badSetting)) {
+        showMessageBox("Error", badSetting);
+        std::exit(badSettingStatus);
+    }
     bool withDebugHost = debugHost != nullptr;
     if (!debugHost) debugHost = &defaultDebugHost();
     FaultGuard faults;
     FpuRunState fpu;
     HostRuntime* host = HostRuntime::create(instance, trimSpaces(arguments), debugHost);
-    if (!host) return;
+    if (!host) {
+        removeRunSettings();
+        return;
+    }
     runProgram(*host, entry, withDebugHost);
     debugMode = false;
     HostRuntime::destroy(host);
+    removeRunSettings();
 }

@@ -1,5 +1,6 @@
-// Running one program: host creation, module creation, the call of the entry point, and the end in all
-// its forms (return, End, a closed window, a runtime error, a processor fault).
+// Running one program: the settings of deterministic runs, host creation, module creation, the call of the
+// entry point, and the end in all its forms (return, End, a closed window, a runtime error, a processor
+// fault). A bad setting is reported and ends the process with status 2 before the program starts.
 #pragma once
 #include <string>
 

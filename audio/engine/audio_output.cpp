@@ -2,32 +2,56 @@
 
 namespace sound {
 
-std::unique_ptr<AudioOutput> AudioOutput::open(Mixer& mixer) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+namespace {
+
+// A started device taking float stereo at rate, fed by callback (or by queueing when it is null); 0 when
+// none opens.
+SDL_AudioDeviceID openDevice(int rate, SDL_AudioCallback callback, void* user) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec wanted{};
-    wanted.freq = mixer.outputRate();
+    wanted.freq = rate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
-    wanted.samples = bufferFrames;
-    wanted.callback = &AudioOutput::fill;
-    wanted.userdata = &mixer;
+    wanted.samples = AudioOutput::bufferFrames;
+    wanted.callback = callback;
+    wanted.userdata = user;
     // SDL converts to whatever the device takes, so the mixer always sees this format.
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return 0;
     }
     SDL_PauseAudioDevice(device, 0);
-    return std::unique_ptr<AudioOutput>(new AudioOutput(device));
+    return device;
 }
 
-AudioOutput::~AudioOutput() {
-    SDL_CloseAudioDevice(device_);
+void closeDevice(SDL_AudioDeviceID device) {
+    SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+}  // namespace
+
+std::unique_ptr<AudioOutput> AudioOutput::open(Mixer& mixer) {
+    SDL_AudioDeviceID device = openDevice(mixer.outputRate(), &AudioOutput::fill, &mixer);
+    return device ? std::unique_ptr<AudioOutput>(new AudioOutput(device)) : nullptr;
+}
+
+AudioOutput::~AudioOutput() { closeDevice(device_); }
+
 void SDLCALL AudioOutput::fill(void* user, Uint8* stream, int length) {
     static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
+}
+
+std::unique_ptr<QueuedAudioOutput> QueuedAudioOutput::open(int outputRate) {
+    SDL_AudioDeviceID device = openDevice(outputRate, nullptr, nullptr);
+    return device ? std::unique_ptr<QueuedAudioOutput>(new QueuedAudioOutput(device)) : nullptr;
+}
+
+QueuedAudioOutput::~QueuedAudioOutput() { closeDevice(device_); }
+
+void QueuedAudioOutput::queue(const float* stereo, int frames) {
+    SDL_QueueAudio(device_, stereo, static_cast<Uint32>(frames) * 2 * sizeof(float));
 }
 
 }  // namespace sound
