@@ -13,6 +13,8 @@ constexpr uint64_t lead = 50000;       // how far ahead of the clock the mix run
 ClockedMix::ClockedMix(Clock& clock, int outputRate)
     : clock_(clock), start_(clock.now()), block_(static_cast<size_t>(outputRate) * blockTime / 1000000 * 2) {
     if (clock.keepsWallPace()) output_ = sound::QueuedAudioOutput::open(outputRate);
+    // The lead is mixed at once, so that a sound started at any time plays for its length on the clock.
+    mixUntil(start_);
     clock.setFollower(&ClockedMix::follow, this);
 }
 

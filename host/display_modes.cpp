@@ -25,6 +25,7 @@ struct Presenter {
     bool vsyncOn = false;
     bool vsyncWorks = false;
     bool gammaControl = false;
+    bool unseen = false;  // frames are not handed to the renderer
     // Modification counts of the two buffers when the window last showed them.
     int shownFrontCount = 0;
     int shownBackCount = 0;
@@ -64,8 +65,17 @@ void setVsync(bool on) {
     SDL_RenderSetVSync(presenter.renderer, on ? 1 : 0);
 }
 
+// A headless run on the virtual clock shows nothing to anyone (the offscreen and dummy video drivers have
+// no screen); handing its frames to the renderer would cost many times what drawing them does.
+bool framesUnseen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return headless && runClock().isVirtual();
+}
+
 // Shows the front buffer; false when the renderer refused the frame.
 bool present() {
+    if (presenter.unseen) return true;
     Canvas* front = presenter.display->frontCanvas();
     bool ok = SDL_UpdateTexture(presenter.texture, nullptr, front->pixels(), front->pitch()) == 0;
     SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
@@ -206,6 +216,7 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
         return nullptr;
     }
     presenter.display = display;
+    presenter.unseen = framesUnseen();
     presenter.shownFrontCount = display->frontCanvas()->modCount();
     presenter.shownBackCount = display->backCanvas()->modCount();
     displayMode = windowed ? ((flags & ScaledDisplay) ? ScaledWindow : Window) : FullScreen;
