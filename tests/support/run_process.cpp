@@ -30,7 +30,21 @@ void writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv) : dir_(makeTempDir()) {
+// This process's environment with the settings given added, replacing those of the same name.
+static std::vector<std::string> childEnvironment(const std::vector<std::string>& settings) {
+    std::vector<std::string> merged;
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
+    for (char** entry = environ; *entry; ++entry) {
+        bool replaced = false;
+        for (const std::string& setting : settings) replaced = replaced || nameOf(setting) == nameOf(*entry);
+        if (!replaced) merged.push_back(*entry);
+    }
+    merged.insert(merged.end(), settings.begin(), settings.end());
+    return merged;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+    : dir_(makeTempDir()) {
     std::string outPath = dir_ + "/stdout", errPath = dir_ + "/stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -40,7 +54,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) : dir_(makeTemp
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
+    std::vector<std::string> settings = childEnvironment(environment);
+    std::vector<char*> envp;
+    for (std::string& setting : settings) envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
 }
 
@@ -70,4 +88,6 @@ void ChildProcess::kill() {
 
 std::string ChildProcess::errorSoFar() const { return readAll(dir_ + "/stderr"); }
 
-ProcessResult runProcess(const std::vector<std::string>& argv) { return ChildProcess(argv).finish(); }
+ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+    return ChildProcess(argv, environment).finish();
+}

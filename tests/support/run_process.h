@@ -12,9 +12,10 @@ struct ProcessResult {
 };
 
 // A program running beside the test, with standard input from /dev/null and its output kept in files.
+// environment: NAME=VALUE settings added to (or replacing those of) this process's environment.
 class ChildProcess {
 public:
-    explicit ChildProcess(const std::vector<std::string>& argv);
+    explicit ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
     ~ChildProcess();  // kills the program if it still runs
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -32,7 +33,7 @@ private:
     ProcessResult result_;
 };
 
-ProcessResult runProcess(const std::vector<std::string>& argv);
+ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
 
 // A fresh empty folder for a test's files.
 std::string makeTempDir();
