@@ -89,7 +89,9 @@ void JoystickDevice::clearState() {
     readSinceClear_ = false;
 }
 
+// A query that does not wait: on a virtual clock it moves time on, so that the device is read again.
 void JoystickDevice::update() {
+    runClock().poll();
     Uint32 now = clockMilliseconds(runClock());
     if (!joystick_ || (readSinceClear_ && now - lastPollTime_ < pollInterval)) return;
     lastPollTime_ = now;
