@@ -52,11 +52,8 @@ struct Timing {
 
 // Runs the executable with extra environment settings; its wall and CPU time (user and system).
 Timing timeRun(const std::string& executable, const std::vector<std::string>& settings) {
-    std::vector<std::string> environment(environ, environ + [] {
-        size_t count = 0;
-        while (environ[count]) ++count;
-        return count;
-    }());
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
     environment.insert(environment.end(), settings.begin(), settings.end());
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
