@@ -2,16 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
 namespace {
 
-// A folder with exactly one separator at its end; empty stays empty.
+// A folder in the form CurrentDir gives: backslash separators, exactly one at the end; empty stays empty.
+// Programs join names to it with a backslash and test for one at its end; their paths resolve either way.
 std::string asFolder(std::string path) {
     if (path.empty()) return path;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (path.back() != '/') path += '/';
+    std::replace(path.begin(), path.end(), '/', '\\');
+    while (path.size() > 1 && path.back() == '\\') path.pop_back();
+    if (path.back() != '\\') path += '\\';
     return path;
 }
 
@@ -39,8 +42,8 @@ std::string systemProperty(std::string_view name) {
     if (key == "cpu") return "Intel";
     if (key == "os") return "Linux";
     if (key == "appdir") return executableFolder();
-    if (key == "windowsdir") return "/usr/share/";
-    if (key == "systemdir") return "/usr/bin/";
+    if (key == "windowsdir") return asFolder("/usr/share");
+    if (key == "systemdir") return asFolder("/usr/bin");
     if (key == "tempdir") return temporaryFolder();
     return {};
 }

@@ -13,6 +13,7 @@
 #include "io/file_system.h"
 #include "io/filesystem_commands.h"
 #include "io/handle_table.h"
+#include "io/name_search.h"
 #include "io/program_path.h"
 #include "startup/library_module.h"
 #include "startup/runtime_error.h"
@@ -96,10 +97,13 @@ void CreateDir(RtString* dir) { mkdir(systemPath(dir).c_str(), 0777); }
 
 void DeleteDir(RtString* dir) { rmdir(systemPath(dir).c_str()); }
 
-// 0 for what does not exist and for a folder; otherwise the low 32 bits of the size.
+// 0 for what does not exist and for a folder; otherwise the low 32 bits of the size. The name is searched
+// for, so a name with wildcards gives the size of the first match.
 int FileSize(RtString* file) {
+    std::string path = systemPath(file);
+    if (hasWildcards(path)) path = firstMatch(path);
     struct stat64 status;
-    if (stat64(systemPath(file).c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return 0;
+    if (path.empty() || stat64(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return 0;
     return static_cast<int>(static_cast<uint32_t>(status.st_size));
 }
 

@@ -9,6 +9,7 @@
 #include "core_test_support.h"
 #include "host/debug_host.h"
 #include "host/host_runtime.h"
+#include "io/program_path.h"
 
 using namespace core_test;
 
@@ -59,26 +60,31 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
+// Folder values are written as CurrentDir writes them, so that programs can join names with a backslash
+// and test Right(dir, 1) = "\".
 TEST_F(RuntimeCommands, SystemProperties) {
     EXPECT_EQ(property("cpu"), "Intel");
     EXPECT_EQ(property("OS"), "Linux");
     EXPECT_EQ(property("AppDir"), property("appdir"));
-    EXPECT_EQ(property("WindowsDir"), "/usr/share/");
-    EXPECT_EQ(property("systemdir"), "/usr/bin/");
+    EXPECT_EQ(property("WindowsDir"), "\\usr\\share\\");
+    EXPECT_EQ(property("systemdir"), "\\usr\\bin\\");
     EXPECT_EQ(property("homedir"), "");
     EXPECT_EQ(property(""), "");
 
     std::string appDir = property("appdir");
     ASSERT_GE(appDir.size(), 2u);
-    EXPECT_EQ(appDir.back(), '/');
-    EXPECT_NE(appDir[appDir.size() - 2], '/');
+    EXPECT_EQ(appDir.front(), '\\');
+    EXPECT_EQ(appDir.back(), '\\');
+    EXPECT_NE(appDir[appDir.size() - 2], '\\');
+    EXPECT_EQ(appDir.find('/'), std::string::npos) << appDir;
     struct stat info;
-    EXPECT_EQ(stat((appDir + "core_tests").c_str(), &info), 0) << appDir;
+    EXPECT_EQ(stat(resolveProgramPath(appDir + "core_tests").c_str(), &info), 0) << appDir;
 
     const char* saved = std::getenv("TMPDIR");
     std::string savedText = saved ? saved : "";
     const std::pair<const char*, const char*> temporary[] = {
-        {"/var/tmp", "/var/tmp/"}, {"/var/tmp//", "/var/tmp/"}, {"/", "/"}, {"", "/tmp/"}, {nullptr, "/tmp/"},
+        {"/var/tmp", "\\var\\tmp\\"}, {"/var/tmp//", "\\var\\tmp\\"}, {"/", "\\"}, {"", "\\tmp\\"},
+        {nullptr, "\\tmp\\"},
     };
     for (const auto& c : temporary) {
         if (c.first) setenv("TMPDIR", c.first, 1);

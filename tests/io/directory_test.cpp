@@ -98,6 +98,26 @@ TEST_F(DirectoryTest, SizesAndTypes) {
     }
 }
 
+// A name is searched for: with wildcards, the size is the first match's (in name order); the type query
+// does not search.
+TEST_F(DirectoryTest, SizesOfNamesWithWildcards) {
+    std::filesystem::create_directories("Saves/slots.d");
+    makeFile("Saves/b.sav", Bytes(20, 0));
+    makeFile("Saves/a.sav", Bytes(10, 0));
+    makeFile("Saves/notes", Bytes(7, 0));
+    makeFile("Saves/c.SAV.bak", Bytes(3, 0));
+    const std::pair<const char*, int> cases[] = {
+        {"saves\\*.sav", 10}, {"SAVES\\?.SAV", 10}, {"saves\\b*", 20}, {"saves\\*.bak", 3},
+        {"saves\\n*.*", 7},    // ".*" also matches a name without an extension
+        {"saves\\*.d", 0},     // the first match is a folder
+        {"saves\\*.wav", 0},   // no match
+        {"sav*\\a.sav", 0},    // wildcards only in the last component
+        {"saves\\*", 10},      // "." and ".." are no matches
+    };
+    for (const auto& [name, size] : cases) EXPECT_EQ(FileSize(arg(name)), size) << name;
+    EXPECT_EQ(FileType(arg("saves\\*.sav")), 0);
+}
+
 TEST_F(DirectoryTest, CopyFileOverwritesButNeverEmptiesItsSource) {
     makeFile("source.bin", {1, 2, 3});
     makeFile("target.bin", {9, 9, 9, 9, 9});
