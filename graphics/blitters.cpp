@@ -2,7 +2,9 @@
 
 #include <emmintrin.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,20 @@ void copyRowKeyed24(uint8_t* target, const uint8_t* source, int width, uint32_t 
     }
 }
 
+// One row of a stretched copy: columns holds the byte offset in the source row of each target pixel.
+template <int bytesPerPixel>
+void stretchRow(uint8_t* target, const uint8_t* source, const std::vector<int>& columns) {
+    for (int offset : columns) {
+        std::memcpy(target, source + offset, bytesPerPixel);
+        target += bytesPerPixel;
+    }
+}
+
+// The source position under the centre of target position i of count, in a source of sourceCount.
+int underCentre(int i, int count, int sourceCount) {
+    return static_cast<int>((int64_t(2) * i + 1) * sourceCount / (int64_t(2) * count));
+}
+
 }  // namespace
 
 void fillPixels(PixelRect target, int bytesPerPixel, int width, int height, uint32_t pixel) {
@@ -159,6 +175,35 @@ void copyPixels(PixelRect target, ConstPixelRect source, int bytesPerPixel, int 
     } else {
         for (int y = 0; y < height; ++y)
             std::memmove(target.pixels + y * target.pitch, source.pixels + y * source.pitch, bytes);
+    }
+}
+
+void stretchPixels(PixelRect target, int targetWidth, int targetHeight, ConstPixelRect source, int sourceWidth,
+                   int sourceHeight, int bytesPerPixel) {
+    if (targetWidth <= 0 || targetHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
+    if (targetWidth == sourceWidth && targetHeight == sourceHeight) {
+        copyPixels(target, source, bytesPerPixel, targetWidth, targetHeight);
+        return;
+    }
+    std::vector<int> columns(static_cast<size_t>(targetWidth));
+    for (int x = 0; x < targetWidth; ++x) columns[x] = underCentre(x, targetWidth, sourceWidth) * bytesPerPixel;
+    size_t rowBytes = size_t(targetWidth) * bytesPerPixel;
+    int previous = -1;
+    for (int y = 0; y < targetHeight; ++y) {
+        uint8_t* row = target.pixels + y * target.pitch;
+        int sourceY = underCentre(y, targetHeight, sourceHeight);
+        if (sourceY == previous) {  // a row repeated when stretching: copied from the one above
+            copyRow(row, row - target.pitch, rowBytes);
+            continue;
+        }
+        const uint8_t* from = source.pixels + sourceY * source.pitch;
+        switch (bytesPerPixel) {
+            case 4: stretchRow<4>(row, from, columns); break;
+            case 3: stretchRow<3>(row, from, columns); break;
+            case 2: stretchRow<2>(row, from, columns); break;
+            default: stretchRow<1>(row, from, columns); break;
+        }
+        previous = sourceY;
     }
 }
 

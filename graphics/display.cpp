@@ -4,6 +4,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/font.h"
+#include "graphics/movie.h"
 #include "graphics/primitives.h"
 
 GraphicsDisplay::GraphicsDisplay(const PixelFormat& format, bool flipping) : format_(format), flipping_(flipping) {
@@ -29,6 +30,7 @@ GraphicsDisplay* GraphicsDisplay::create(int width, int height, const PixelForma
 }
 
 GraphicsDisplay::~GraphicsDisplay() {
+    for (Movie* movie : std::unordered_set<Movie*>(movies_)) closeMovie(movie);
     for (Font* font : fonts_) delete font;  // their canvases go with the canvas set
     for (Canvas* canvas : canvases_) delete canvas;
     delete back_;
@@ -90,6 +92,18 @@ void GraphicsDisplay::freeFont(Font* font) {
     freeCanvas(font->scratch);
     freeCanvas(font->atlas);
     delete font;
+}
+
+Movie* GraphicsDisplay::openMovie(const std::string& programPath) {
+    Movie* movie = Movie::open(*this, programPath);
+    if (movie) movies_.insert(movie);
+    return movie;
+}
+
+Movie* GraphicsDisplay::verifyMovie(Movie* movie) const { return movie && movies_.count(movie) ? movie : nullptr; }
+
+void GraphicsDisplay::closeMovie(Movie* movie) {
+    if (movies_.erase(movie)) delete movie;
 }
 
 void GraphicsDisplay::flipBuffers() {

@@ -1,5 +1,5 @@
-// The open display: the front and back buffers in the display's pixel format, the live canvases and fonts
-// made for it, its default font and its gamma ramps.
+// The open display: the front and back buffers in the display's pixel format, the live canvases, fonts and
+// movies made for it, its default font and its gamma ramps.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 #include "graphics/pixel_format.h"
 
 class Canvas;
+class Movie;
 struct Font;
 
 class GraphicsDisplay {
@@ -41,6 +42,11 @@ public:
     Font* verifyFont(Font* font) const;
     void freeFont(Font* font);
 
+    // Movies play into this display's buffers and close with it. Null when the movie cannot be opened.
+    Movie* openMovie(const std::string& programPath);
+    Movie* verifyMovie(Movie* movie) const;
+    void closeMovie(Movie* movie);  // nothing for a movie that is not open
+
     // Full-screen flipping: the back buffer's pixels become the front's and the other way round.
     void flipBuffers();
 
@@ -59,5 +65,6 @@ private:
     Font* defaultFont_ = nullptr;
     std::unordered_set<Canvas*> canvases_;
     std::unordered_set<Font*> fonts_;
+    std::unordered_set<Movie*> movies_;
     uint16_t gamma_[3][256];
 };

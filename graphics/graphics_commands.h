@@ -69,6 +69,14 @@ int FontHeight();
 int StringWidth(RtString* string);
 int StringHeight(RtString* string);
 
+// Movies.
+int OpenMovie(RtString* file);
+int DrawMovie(int movie, int x, int y, int width, int height);
+int MovieWidth(int movie);
+int MovieHeight(int movie);
+int MoviePlaying(int movie);
+void CloseMovie(int movie);
+
 // The console.
 void Write(RtString* string);
 void Print(RtString* string);

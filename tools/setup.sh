@@ -12,6 +12,7 @@ packages=(
   libenet-dev:i386 libsdl2-ttf-dev:i386
   libgtest-dev:i386
   libsndfile1-dev:i386 libmpg123-dev:i386 libopenmpt-dev:i386 libfluidsynth-dev:i386 fluid-soundfont-gm libmp3lame-dev:i386
+  libavformat-dev:i386 libavcodec-dev:i386 libswscale-dev:i386 libswresample-dev:i386 libavutil-dev:i386
 )
 
 missing=()

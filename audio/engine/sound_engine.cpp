@@ -11,6 +11,7 @@
 #include "audio/engine/cd_drive.h"
 #include "audio/engine/mixer.h"
 #include "audio/engine/module_player.h"
+#include "audio/engine/sound_feed.h"
 
 namespace sound {
 
@@ -207,6 +208,13 @@ Stream* openStream(const char* path) {
     source->restart();  // a file that gives no frame at all is refused now rather than when played
     if (source->frames() == 0) return nullptr;
     auto* stream = new Stream{std::move(source)};
+    engine->streams.insert(stream);
+    return stream;
+}
+
+Stream* openFeedStream(std::shared_ptr<SoundFeed> feed) {
+    if (!engine || !feed) return nullptr;
+    auto* stream = new Stream{std::make_shared<StreamSource>(openFeedDecoder(std::move(feed)))};
     engine->streams.insert(stream);
     return stream;
 }

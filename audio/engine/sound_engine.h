@@ -7,9 +7,11 @@
 // channel, so a stale handle never touches a later sound.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 namespace sound {
 
+class SoundFeed;
 struct Sample;
 struct Stream;
 struct Module;
@@ -60,6 +62,10 @@ Stream* openStream(const char* path);
 int playStream(Stream* stream);  // on any free channel: the channel handle, or negative
 void stopStream(Stream* stream);
 void closeStream(Stream* stream);
+// A stream of sound made while it plays (a movie's sound track): it plays what the program thread pushes
+// into the feed, silence while the feed runs dry, and ends once the feed is finished and drained. Played,
+// stopped and closed as any stream; it cannot start again from the beginning.
+Stream* openFeedStream(std::shared_ptr<SoundFeed> feed);
 
 // Modules: XM, IT, S3M, MOD and the other tracker formats (they loop as their order list says), and
 // Standard MIDI files through a General MIDI sound font (played once).

@@ -37,7 +37,32 @@ void referenceKeyed(uint8_t* t, int tp, const uint8_t* s, int sp, int bpp, int w
         }
 }
 
+// Each target pixel takes the source pixel under its centre, computed in floating point.
+void referenceStretch(uint8_t* t, int tp, int tw, int th, const uint8_t* s, int sp, int sw, int sh, int bpp) {
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            int sx = static_cast<int>((x + 0.5) * sw / tw), sy = static_cast<int>((y + 0.5) * sh / th);
+            std::memcpy(t + y * tp + x * bpp, s + sy * sp + sx * bpp, bpp);
+        }
+}
+
 }  // namespace
+
+TEST(Blitters, StretchedCopiesEqualThePerPixelReference) {
+    std::mt19937 random(5);
+    for (int bpp : {1, 2, 3, 4}) {
+        for (int trial = 0; trial < 200; ++trial) {
+            int sw = 1 + random() % 40, sh = 1 + random() % 12, tw = 1 + random() % 90, th = 1 + random() % 30;
+            if (trial < 4) tw = sw, th = sh;  // the same size: a plain copy
+            Buffer source(sw, sh, bpp, random), target(tw, th, bpp, random);
+            for (auto& b : source.bytes) b = static_cast<uint8_t>(random());
+            Buffer expected = target;
+            stretchPixels({target.bytes.data(), target.pitch}, tw, th, {source.bytes.data(), source.pitch}, sw, sh, bpp);
+            referenceStretch(expected.bytes.data(), expected.pitch, tw, th, source.bytes.data(), source.pitch, sw, sh, bpp);
+            ASSERT_EQ(target.bytes, expected.bytes) << "bpp " << bpp << " " << sw << "x" << sh << " to " << tw << "x" << th;
+        }
+    }
+}
 
 TEST(Blitters, FastPathsEqualThePerPixelReference) {
     std::mt19937 random(11);
