@@ -83,8 +83,8 @@ bool eligibleSound(const AVStream* stream) {
 
 }  // namespace
 
-// The file as libavformat reads it: a regular file only, so that a device or a pipe cannot make reading
-// wait forever.
+// The file as libavformat reads it: a regular file only, so that a device or a pipe cannot make opening or
+// reading wait forever (the opening does not wait; reading a regular file never does).
 struct MovieContainer::FileAccess {
     int descriptor = -1;
     int64_t size = 0;
@@ -116,7 +116,7 @@ struct MovieContainer::FileAccess {
 
     static std::unique_ptr<FileAccess> open(const std::string& path) {
         auto file = std::make_unique<FileAccess>();
-        file->descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        file->descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         struct stat64 status;
         if (file->descriptor < 0 || fstat64(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
         file->size = status.st_size;

@@ -15,6 +15,7 @@ struct MovieSpec {
     // ARGB colour of pixel (x, y) of frame; by default frame n is solid colours[n % 4].
     std::function<uint32_t(int frame, int x, int y)> paint;
     double soundSeconds = 0;  // length of the tone; the video's length when 0
+    double soundDelay = 0;    // seconds of movie time before the tone starts
     double toneHertz = 440;
 };
 

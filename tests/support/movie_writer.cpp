@@ -1,4 +1,4 @@
-#include "movie_writer.h"
+#include "support/movie_writer.h"
 
 #include <cmath>
 #include <memory>
@@ -56,6 +56,8 @@ struct Writer {
         if (avcodec_send_frame(codec, frame) < 0) return fail("encoding failed");
         AVPacket* packet = av_packet_alloc();
         while (avcodec_receive_packet(codec, packet) == 0) {
+            // Every picture lasts one frame; without a duration, containers with edit lists cut the last one.
+            if (packet->duration == 0 && codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
             av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
             if (av_interleaved_write_frame(format, packet) < 0) {
@@ -134,6 +136,7 @@ bool writeTone(Writer& w, const MovieSpec& spec) {
     double seconds = spec.soundSeconds > 0 ? spec.soundSeconds : double(spec.frames) / spec.framesPerSecond;
     auto total = static_cast<int64_t>(seconds * c->sample_rate);
     int chunk = c->frame_size > 0 ? c->frame_size : 1024;
+    auto delay = static_cast<int64_t>(spec.soundDelay * c->sample_rate);
     for (int64_t at = 0; at < total; at += chunk) {
         AVFrame* frame = av_frame_alloc();
         frame->format = c->sample_fmt;
@@ -156,7 +159,7 @@ bool writeTone(Writer& w, const MovieSpec& spec) {
                 }
             }
         }
-        frame->pts = at;
+        frame->pts = delay + at;
         bool written = w.encode(c, w.soundStream, frame);
         av_frame_free(&frame);
         if (!written) return false;
@@ -167,6 +170,7 @@ bool writeTone(Writer& w, const MovieSpec& spec) {
 }  // namespace
 
 bool writeMovie(const std::string& path, const MovieSpec& spec, std::string* why) {
+    av_log_set_level(AV_LOG_QUIET);
     Writer w;
     bool made = avformat_alloc_output_context2(&w.format, nullptr, spec.container.c_str(), path.c_str()) >= 0 &&
                 (spec.videoCodec.empty() || openVideo(w, spec)) && (spec.soundCodec.empty() || openSound(w, spec));
