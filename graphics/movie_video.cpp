@@ -47,8 +47,8 @@ AVPixelFormat directFormat(const PixelFormat& format) {
 // stored in it does.
 void clearUnusedByte(Canvas& canvas) {
     for (int y = 0; y < canvas.height(); ++y) {
-        uint8_t* row = canvas.pixelAddress(0, y);
-        for (int x = 0; x < canvas.width(); ++x) row[x * 4 + 3] = 0;
+        auto* row = reinterpret_cast<uint32_t*>(canvas.pixelAddress(0, y));  // rows of 32-bit pixels are aligned
+        for (int x = 0; x < canvas.width(); ++x) row[x] &= 0x00FFFFFF;
     }
 }
 
