@@ -53,6 +53,11 @@ int64_t Movie::elapsed() const {
     return static_cast<int64_t>((clock.now() - clockStart_) / 1000);
 }
 
+bool Movie::showCurrentFrame() {
+    if (!frameShown_) frameShown_ = video_->convertInto(*frameCanvas_);
+    return frameShown_;
+}
+
 void Movie::stop() {
     playing_ = false;
     if (sound_) sound_->finish();
@@ -63,8 +68,7 @@ bool Movie::draw(Canvas& target, int x, int y, int width, int height) {
     int64_t now = elapsed();
     if (video_->advanceTo(now)) frameShown_ = false;
     if (sound_) sound_->fillTo(now);
-    if (!video_->over(now) && !frameShown_) frameShown_ = video_->convertInto(*frameCanvas_);
-    if (video_->over(now) || !frameShown_) {
+    if (video_->over(now) || !showCurrentFrame()) {
         stop();
         return false;
     }

@@ -36,6 +36,8 @@ private:
     explicit Movie(GraphicsDisplay& display);
     // Milliseconds of movie time since the movie opened, on the run's clock (the one MilliSecs reads).
     int64_t elapsed() const;
+    // Converts the current frame into the frame canvas unless it is there already; false when it cannot be.
+    bool showCurrentFrame();
     void stop();
 
     bool playing_ = true;

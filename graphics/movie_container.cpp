@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 extern "C" {
@@ -64,6 +66,7 @@ constexpr size_t soundQueueBytes = size_t(4) << 20;
 constexpr size_t videoQueueBytes = size_t(32) << 20;
 constexpr size_t videoQueuePackets = 1024;
 constexpr int readsPerCall = 4096;
+constexpr int64_t bytesPerCall = int64_t(64) << 20;
 constexpr int failedReadsAtEnd = 32;  // consecutive failed reads taken as the end of a damaged file
 constexpr int largestStreamCount = 64;
 constexpr int ioBufferBytes = 64 * 1024;
@@ -180,6 +183,13 @@ AVStream* MovieContainer::stream(Track track) const {
 }
 
 int64_t MovieContainer::startTime() const {
+    int64_t start = INT64_MAX;
+    for (int index : streamIndex_) {
+        const AVStream* stream = index < 0 ? nullptr : format_->streams[index];
+        if (stream && stream->start_time != AV_NOPTS_VALUE)
+            start = std::min(start, av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q));
+    }
+    if (start != INT64_MAX) return start;
     return format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
 }
 
@@ -196,37 +206,38 @@ void MovieContainer::clear(Queue& queue) {
     queue.bytes = 0;
 }
 
-bool MovieContainer::readPacket() {
+int MovieContainer::readPacket() {
     AVPacket* packet = av_packet_alloc();
     if (!packet) {
         fileEnded_ = true;
-        return false;
+        return 0;
     }
     int result = av_read_frame(format_, packet);
     if (result < 0) {
         av_packet_free(&packet);
         if (result == AVERROR_EOF || avio_feof(format_->pb) || ++failedReads_ >= failedReadsAtEnd) fileEnded_ = true;
-        return !fileEnded_;
+        return 0;
     }
     failedReads_ = 0;
     int track = packet->stream_index == streamIndex_[Video] ? Video : packet->stream_index == streamIndex_[Sound] ? Sound : -1;
-    auto size = static_cast<size_t>(packet->size);
-    if (track < 0 || (track == Sound && queues_[Sound].bytes + size > soundQueueBytes)) {
+    int size = packet->size;
+    if (track < 0 || (track == Sound && queues_[Sound].bytes + size_t(size) > soundQueueBytes)) {
         av_packet_free(&packet);
-        return true;
+        return size;
     }
     queues_[track].packets.push_back(packet);
-    queues_[track].bytes += size;
-    return true;
+    queues_[track].bytes += size_t(size);
+    return size;
 }
 
 AVPacket* MovieContainer::next(Track track) {
     Queue& queue = queues_[track];
     const Queue& other = queues_[track == Video ? Sound : Video];
+    int64_t bytes = 0;
     for (int reads = 0; queue.packets.empty(); ++reads) {
-        if (fileEnded_ || reads == readsPerCall || streamIndex_[track] < 0) return nullptr;
+        if (fileEnded_ || reads == readsPerCall || bytes > bytesPerCall || streamIndex_[track] < 0) return nullptr;
         if (track == Sound && (other.bytes > videoQueueBytes || other.packets.size() > videoQueuePackets)) return nullptr;
-        readPacket();
+        bytes += readPacket();
     }
     AVPacket* packet = queue.packets.front();
     queue.packets.pop_front();

@@ -25,14 +25,15 @@ public:
     MovieContainer& operator=(const MovieContainer&) = delete;
 
     AVStream* stream(Track track) const;  // null for a sound track the file does not have or that is dropped
-    // Where the movie's time starts, in microseconds of the container's time.
+    // Where the movie's time starts, in microseconds of the container's time: where the earlier of its
+    // tracks starts.
     int64_t startTime() const;
 
     // Sound packets are no longer kept (the movie plays without sound).
     void dropSound();
     // The next packet of the track, reading the file on as needed (the caller frees it). Null when the
-    // track has ended (see ended), or when there is none yet within this call's share of the file or
-    // within the bound of what the other track may hold meanwhile.
+    // track has ended (see ended), or when there is none yet within this call's share of the file (a
+    // number of packets and of bytes) or within the bound of what the other track may hold meanwhile.
     AVPacket* next(Track track);
     bool ended(Track track) const;
 
@@ -44,8 +45,8 @@ private:
     };
 
     MovieContainer() = default;
-    // Reads one packet into its track's queue; false at the end of the file.
-    bool readPacket();
+    // Reads one packet into its track's queue (or drops it); its size in bytes.
+    int readPacket();
     void clear(Queue& queue);
 
     std::unique_ptr<FileAccess> file_;

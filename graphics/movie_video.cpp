@@ -17,7 +17,10 @@ extern "C" {
 namespace {
 
 constexpr int64_t longestFrame = 10000;  // milliseconds; a later time stamp is taken as a damaged one
-constexpr int framesPerCall = 1000;      // frames decoded in one advance, however far behind the clock
+// Pixels decoded in one advance, however far behind the clock: a draw never takes long, and a movie that
+// has fallen behind catches up over several draws.
+constexpr int64_t pixelsPerCall = int64_t(64) << 20;
+constexpr int firstFrameAttempts = 8;    // calls' shares of the file searched for the first frame
 
 int64_t frameDuration(const AVFrame* frame) {
 #if LIBAVUTIL_VERSION_MAJOR >= 58
@@ -76,7 +79,10 @@ std::unique_ptr<MovieVideo> MovieVideo::open(MovieContainer& container) {
                                                                                        : stream->r_frame_rate;
     if (rate.num > 0 && rate.den > 0)
         video->defaultDuration_ = static_cast<int>(std::clamp<int64_t>(av_rescale(1000, rate.den, rate.num), 1, longestFrame));
-    if (!video->decodeNext()) return nullptr;
+    // The first frame may lie beyond one call's share of the file (behind a long run of sound, or of
+    // pictures that cannot be decoded without what came before them).
+    for (int attempts = 1; !video->decodeNext(); ++attempts)
+        if (video->ended_ || attempts == firstFrameAttempts) return nullptr;
     video->nextTime_ = 0;
     video->advanceTo(0);
     return video;
@@ -84,7 +90,8 @@ std::unique_ptr<MovieVideo> MovieVideo::open(MovieContainer& container) {
 
 bool MovieVideo::advanceTo(int64_t milliseconds) {
     bool changed = false;
-    for (int frames = 0; frames < framesPerCall && (haveNext_ || decodeNext()) && nextTime_ <= milliseconds; ++frames) {
+    for (int64_t pixels = 0; pixels < pixelsPerCall && (haveNext_ || decodeNext()) && nextTime_ <= milliseconds;) {
+        pixels += int64_t(next_->width) * next_->height;
         std::swap(current_, next_);
         currentTime_ = nextTime_;
         currentEnd_ = nextEnd_;

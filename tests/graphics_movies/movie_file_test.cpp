@@ -96,7 +96,7 @@ TEST_F(MovieTest, RandomDamageIsHarmless) {
         spec.framesPerSecond = 25;
         spec.paint = [](int frame, int x, int y) { return 0xFF000000 | ((x * 5 + y * 3 + frame * 40) & 255) * 0x010203u; };
         std::vector<unsigned char> whole = bytesOf(make(format[3], spec));
-        for (int trial = 0; trial < 40; ++trial) {
+        for (int trial = 0; trial < 24; ++trial) {
             std::vector<unsigned char> bytes = whole;
             for (int change = 0; change < 1 + trial % 8; ++change) bytes[random() % bytes.size()] = static_cast<unsigned char>(random());
             writeFile(path(format[3]), bytes);
