@@ -1,5 +1,6 @@
 // A movie's sound track through the sound engine (mixing to memory here): queued ahead of the pictures at
 // its time, silent where it has gaps, stopped by CloseMovie and by the closing of the display.
+#include "core/virtual_clock.h"
 #include "movie_test_support.h"
 
 using namespace movie_test;
@@ -64,6 +65,35 @@ TEST_F(MovieTest, SoundIsQueuedAtItsTimeWithSilenceBeforeALateStart) {
     EXPECT_LT(tenths[1], 5);
     EXPECT_GT(tenths[2], 80);
     EXPECT_GT(tenths[3], 80);
+}
+
+// Sound that could not be queued in time (no draws for a while) is cut when it comes late, so that what
+// plays next is the sound of the moment the pictures have reached.
+TEST_F(MovieTest, LateSoundIsCutToStayInStepWithThePictures) {
+    useClock(std::make_unique<VirtualClock>(false));
+    MovieSpec spec;
+    spec.soundCodec = "pcm_s16le";
+    spec.container = "matroska";
+    spec.videoCodec = "mpeg4";
+    spec.framesPerSecond = 10;
+    spec.frames = 20;
+    spec.toneLevel = [](double seconds) { return seconds < 1.0 ? 0.2 : 0.6; };
+    int movie = open(make("steps.mkv", spec));
+    ASSERT_NE(movie, 0);
+    Clock& clock = runClock();
+    uint64_t start = clock.now();
+    // A second of mix with only the first half second queued: the quiet part, then silence.
+    std::vector<float> first = render(mixRate);
+    EXPECT_NEAR(peak(std::vector<float>(first.begin(), first.begin() + mixRate / 2)), 0.2f, 0.03f);
+    EXPECT_EQ(peak(std::vector<float>(first.begin() + mixRate * 3 / 2, first.end())), 0.0f);
+    // The pictures reach one second: the quiet part still unplayed is passed over.
+    clock.waitUntil(start + 1000000);
+    EXPECT_EQ(DrawMovie(movie, 0, 0, -1, -1), 1);
+    std::vector<float> next = render(mixRate / 4);
+    size_t tenMilliseconds = mixRate / 100 * 2, readAhead = mixRate / 10 * 2;  // the engine read silence ahead
+    for (size_t at = readAhead; at + tenMilliseconds <= next.size(); at += tenMilliseconds)
+        EXPECT_NEAR(peak(std::vector<float>(next.begin() + at, next.begin() + at + tenMilliseconds)), 0.6f, 0.05f)
+            << "at " << at / 2 * 1000 / mixRate << " ms";
 }
 
 TEST_F(MovieTest, MoviesPlayWithoutSoundWhenTheEngineIsNotRunning) {

@@ -1,9 +1,7 @@
 // Movies of the common formats, made at test time, drawn into the buffer: sizes, frames, scaling, the
 // movie's clock and its end.
-#include <chrono>
-#include <thread>
-
-#include "core/runtime_clock.h"
+#include "core/clock.h"
+#include "core/virtual_clock.h"
 #include "movie_test_support.h"
 
 using namespace movie_test;
@@ -111,44 +109,26 @@ TEST_F(MovieTest, RectanglesNotInsideTheBufferDrawNothing) {
     }
 }
 
-// The movie's clock is the runtime's: a draw between clock readings a and b shows the frame due in that
-// span, whenever the span falls inside one frame's time (a busy machine may make some spans straddle two).
-TEST_F(MovieTest, EachDrawShowsTheFrameDueAndTheEndStopsPlaying) {
+// On a virtual clock time moves only when the test moves it, so each draw shows exactly the frame due.
+TEST_F(MovieTest, EachDrawShowsTheFrameDueOnTheRunsClockAndTheEndStopsPlaying) {
+    useClock(std::make_unique<VirtualClock>(false));
     MovieSpec spec;
     spec.frames = 4;
-    spec.framesPerSecond = 10;
-    std::string file = make("clock.mp4", spec);
-    uint32_t beforeOpen = runtimeMilliseconds();
-    int movie = open(file);
-    uint32_t afterOpen = runtimeMilliseconds();
+    spec.framesPerSecond = 10;  // frames due at 0, 100, 200 and 300 ms; over at 400 ms
+    int movie = open(make("clock.mp4", spec));
     ASSERT_NE(movie, 0);
-
-    int lastFrame = 0, checked = 0;
-    uint32_t end = 0;
-    for (int call = 0; call < 1000; ++call) {
-        uint32_t a = runtimeMilliseconds();
-        int playing = DrawMovie(movie, 0, 0, -1, -1);
-        uint32_t b = runtimeMilliseconds();
-        if (!playing) {
-            end = b - beforeOpen;
-            break;
-        }
-        int earliest = int(a - afterOpen) / 100, latest = int(b - beforeOpen) / 100;
-        int shown = -1;
-        for (int frame = 0; frame < 4; ++frame)
-            if (near(pixel(5, 5), solidColour(frame))) shown = frame;
-        ASSERT_GE(shown, lastFrame) << "frames go forward";
-        lastFrame = shown;
-        if (earliest == latest && latest < 4) {
-            EXPECT_EQ(shown, latest) << "at " << a - afterOpen << " ms";
-            ++checked;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    Clock& clock = runClock();
+    const uint64_t start = clock.now();
+    const std::pair<int, int> steps[] = {{0, 0}, {99, 0}, {100, 1}, {320, 3}, {399, 3}};  // frame 2 is passed over
+    for (auto [milliseconds, frame] : steps) {
+        clock.waitUntil(start + uint64_t(milliseconds) * 1000);
+        EXPECT_EQ(DrawMovie(movie, 0, 0, -1, -1), 1) << milliseconds;
+        EXPECT_TRUE(near(pixel(5, 5), solidColour(frame))) << milliseconds << " ms: " << hex(pixel(5, 5));
     }
-    EXPECT_GE(end, 400u) << "the last frame's time is over at 400 ms";
-    EXPECT_GT(checked, 0);
-    EXPECT_EQ(MoviePlaying(movie), 0);
+    clock.waitUntil(start + 400000);
     Cls();
+    EXPECT_EQ(DrawMovie(movie, 0, 0, -1, -1), 0);
+    EXPECT_EQ(MoviePlaying(movie), 0);
     EXPECT_EQ(DrawMovie(movie, 0, 0, -1, -1), 0);
     EXPECT_EQ(pixel(5, 5), black);
     EXPECT_EQ(MovieWidth(movie), 64);  // a movie that has ended is still open

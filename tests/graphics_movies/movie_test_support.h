@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/engine/sound_engine.h"
+#include "core/clock.h"
 #include "core/rt_string.h"
 #include "graphics/canvas.h"
 #include "graphics/display.h"
@@ -57,6 +58,7 @@ protected:
     }
 
     void TearDown() override {
+        useClock(nullptr);
         closeDisplay();
         sound::shutdown();
         std::filesystem::remove_all(folder_);

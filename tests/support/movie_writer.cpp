@@ -146,7 +146,9 @@ bool writeTone(Writer& w, const MovieSpec& spec) {
         av_frame_get_buffer(frame, 0);
         bool planar = av_sample_fmt_is_planar(c->sample_fmt);
         for (int i = 0; i < chunk; ++i) {
-            double value = 0.5 * std::sin(2 * M_PI * spec.toneHertz * double(at + i) / c->sample_rate);
+            double seconds = double(delay + at + i) / c->sample_rate;
+            double level = spec.toneLevel ? spec.toneLevel(seconds) : 0.5;
+            double value = level * std::sin(2 * M_PI * spec.toneHertz * double(at + i) / c->sample_rate);
             for (int channel = 0; channel < 2; ++channel) {
                 int slot = planar ? i : i * 2 + channel;
                 uint8_t* plane = frame->extended_data[planar ? channel : 0];

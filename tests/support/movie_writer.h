@@ -17,6 +17,8 @@ struct MovieSpec {
     double soundSeconds = 0;  // length of the tone; the video's length when 0
     double soundDelay = 0;    // seconds of movie time before the tone starts
     double toneHertz = 440;
+    // The tone's amplitude at each second of movie time; 0.5 throughout when not given.
+    std::function<double(double seconds)> toneLevel;
 };
 
 // Four colours that survive lossy coding: red, green, blue, white.
