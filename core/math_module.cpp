@@ -30,12 +30,7 @@ float Exp(float value) { return fullPrecision(std::exp, value); }
 float Log(float value) { return fullPrecision(std::log, value); }
 float Log10(float value) { return fullPrecision(std::log10, value); }
 
-float Rnd(float from, float to) {
-    float u = nextRandom();
-    float span = roundToFloat(static_cast<long double>(to) - from);
-    float scaled = roundToFloat(static_cast<long double>(span) * u);
-    return roundToFloat(static_cast<long double>(scaled) + from);
-}
+float Rnd(float from, float to) { return randomBetween(from, to); }
 
 int Rand(int from, int to) {
     int lo = from < to ? from : to;

@@ -1,5 +1,7 @@
 #include "core/random_generator.h"
 
+#include "core/numeric.h"
+
 namespace {
 
 int32_t state = 4660;
@@ -21,4 +23,11 @@ float nextRandom() {
     if (state < 0) state += 2147483647;
     // (k + 0.5) / 65536 is exact in single precision: k × 2^-16 + 2^-17.
     return static_cast<float>(state & 0xFFFF) * (1.0f / 65536.0f) + (1.0f / 131072.0f);
+}
+
+float randomBetween(float from, float to) {
+    float u = nextRandom();
+    float span = roundToFloat(static_cast<long double>(to) - from);
+    float scaled = roundToFloat(static_cast<long double>(span) * u);
+    return roundToFloat(static_cast<long double>(scaled) + from);
 }

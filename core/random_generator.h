@@ -10,3 +10,6 @@ int32_t randomState();
 
 // Steps the state and returns (low 16 bits + 0.5) / 65536.
 float nextRandom();
+
+// Rnd: from + u × (to − from) for the next u, each step rounded to single precision.
+float randomBetween(float from, float to);

@@ -48,6 +48,20 @@ Canvas drawScreen(const PictureSet& pictures, const orbworld::WorldMap& map, int
 
 }  // namespace
 
+Canvas worldView(const PictureSet& pictures, const orbworld::WorldMap& map, int first, int across, int down) {
+    const int gap = 4;
+    Canvas page(across * (512 + gap) - gap, down * (288 + gap) - gap);
+    page.fillRect(0, 0, page.width(), page.height(), rgb(60, 56, 72));
+    for (int r = 0; r < down; ++r)
+        for (int c = 0; c < across; ++c) {
+            int screen = first + r * orbworld::screensAcross + c;
+            if (screen < 1 || screen > orbworld::screenCount) continue;
+            page.fillRect(c * (512 + gap), r * (288 + gap), 512, 288, rgb(0, 0, 0));
+            page.paste(drawScreen(pictures, map, screen), c * (512 + gap), r * (288 + gap));
+        }
+    return page;
+}
+
 Canvas contactSheet(const PictureSet& pictures, const orbworld::WorldMap& map, const std::vector<int>& screens) {
     const int width = 1720, margin = 12;
     // Lay the pictures out in rows, the widest first.

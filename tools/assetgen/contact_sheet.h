@@ -10,4 +10,8 @@ namespace assetgen {
 
 Canvas contactSheet(const PictureSet& pictures, const orbworld::WorldMap& map, const std::vector<int>& screens);
 
+// A block of the world's screens, `across` × `down` from `first`, as the game draws them, a narrow gap
+// between screens.
+Canvas worldView(const PictureSet& pictures, const orbworld::WorldMap& map, int first, int across, int down);
+
 }  // namespace assetgen

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "art/backdrop_painter.h"
 #include "art/palette.h"
 #include "art/rock_painter.h"
 #include "raster/shading.h"
@@ -23,6 +24,18 @@ void plate(Canvas& c, int x, int y, int w, int h, const Ramp& r, int base = 2) {
     c.fillRect(x, y, 1, h, r[base + 1]);
     c.fillRect(x, y + h - 1, w, 1, r[base - 1 < 0 ? 0 : base - 1]);
     c.fillRect(x + w - 1, y, 1, h, r[base - 1 < 0 ? 0 : base - 1]);
+}
+
+// A steel lattice platform across the top of the cell.
+void girderTile(Canvas& c, int ox, int oy) {
+    const Ramp& r = metal();
+    plate(c, ox, oy, W, 4, r, 3);
+    plate(c, ox, oy + 11, W, 4, r, 2);
+    for (int x = 0; x < W; x += 8) {
+        c.line(ox + x, oy + 4, ox + x + 6, oy + 10, r[2]);
+        c.line(ox + x + 7, oy + 4, ox + x + 1, oy + 10, r[1]);
+    }
+    c.fillRect(ox, oy + 15, W, 1, colours::outline);
 }
 
 void lightning(Canvas& c, int x0, int y0, int x1, int y1, int seed, const Ramp& glow) {
@@ -280,36 +293,19 @@ void paintDeviceTile(Canvas& c, int ox, int oy, int value) {
     using namespace orbworld;
     const Ramp& r = metal();
     switch (value) {
-        case 391: {  // crate
+        case crate: {
             plate(c, ox + 2, oy + 2, 60, 44, glowRamp(2), 0);
             c.line(ox + 4, oy + 4, ox + 59, oy + 43, glowRamp(2)[2]);
             c.line(ox + 59, oy + 4, ox + 4, oy + 43, glowRamp(2)[2]);
             c.rect(ox, oy, W, H, colours::outline);
             return;
         }
-        case 392: {  // girder
-            plate(c, ox, oy, W, 4, r, 3);
-            plate(c, ox, oy + 11, W, 4, r, 2);
-            for (int x = 0; x < W; x += 8) {
-                c.line(ox + x, oy + 4, ox + x + 6, oy + 10, r[2]);
-                c.line(ox + x + 7, oy + 4, ox + x + 1, oy + 10, r[1]);
-            }
-            c.fillRect(ox, oy + 15, W, 1, colours::outline);
+        case girder: girderTile(c, ox, oy); return;
+        case girderOnSteel:
+        case girderOnCircuit:
+            paintBackdropBody(c, ox, oy, tileInfo(value).group, 0);
+            girderTile(c, ox, oy);
             return;
-        }
-        case 393: {  // hazard block
-            for (int y = 0; y < H; ++y)
-                for (int x = 0; x < W; ++x) c.set(ox + x, oy + y, ((x + y) / 8) % 2 ? rgb(230, 180, 30) : rgb(30, 30, 36));
-            c.rect(ox, oy, W, H, colours::outline);
-            c.rect(ox + 1, oy + 1, W - 2, H - 2, r[4]);
-            return;
-        }
-        case 394: {  // pipe column
-            for (int y = 0; y < H; ++y)
-                for (int x = 24; x < 40; ++x) c.set(ox + x, oy + y, r.shade(0.8f - std::fabs(float(x) - 29.0f) / 12.0f, x, y));
-            plate(c, ox + 22, oy + 20, 20, 6, r, 3);
-            return;
-        }
         case electrodeNode:
             plate(c, ox + 8, oy, 48, 6, r, 2);
             for (int x : {14, 46}) {

@@ -1,5 +1,5 @@
-// The colour groups' terrain: rock blocks shaped by their open sides, ledges, hanging growths, back walls
-// and pillars, each painted into a 64 × 48 cell. Textures wrap around the cell so neighbouring blocks join.
+// The colour groups' terrain: rock blocks shaped by their open sides, ledges and hanging growths, each
+// painted into a 64 × 48 cell. Textures wrap around the cell so neighbouring blocks join.
 #pragma once
 #include <cstdint>
 
@@ -7,11 +7,11 @@
 
 namespace assetgen {
 
-void paintRock(Canvas& c, int ox, int oy, int group, uint8_t exposure, int variant);
-void paintLedge(Canvas& c, int ox, int oy, int group, int variant);
-void paintHanging(Canvas& c, int ox, int oy, int group, int variant);
-void paintBackWall(Canvas& c, int ox, int oy, int group, int variant);
-void paintPillar(Canvas& c, int ox, int oy, int group);
+// look 0–5 of a block open on no side; blocks with open sides use looks 0–2.
+void paintRock(Canvas& c, int ox, int oy, int group, uint8_t exposure, int look);
+void paintLedge(Canvas& c, int ox, int oy, int group, int look, bool onBackdrop);
+// Growths hanging from the rock above, in front of the group's back wall.
+void paintHanging(Canvas& c, int ox, int oy, int group, int look);
 
 // The body texture alone (no edges), with a brightness offset: for set pieces cut into rock.
 void paintRockBody(Canvas& c, int ox, int oy, int w, int h, int group, float brightness);

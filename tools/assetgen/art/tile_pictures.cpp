@@ -1,4 +1,5 @@
 // The tile sheet and the device pictures cut to tile size.
+#include "art/backdrop_painter.h"
 #include "art/device_painter.h"
 #include "art/picture.h"
 #include "art/rock_painter.h"
@@ -12,10 +13,9 @@ void paintTile(Canvas& c, int ox, int oy, int value) {
     const orbworld::TileInfo& info = orbworld::tileInfo(value);
     switch (info.kind) {
         case orbworld::TileKind::rock: paintRock(c, ox, oy, info.group, info.exposure, info.variant); break;
-        case orbworld::TileKind::ledge: paintLedge(c, ox, oy, info.group, info.variant); break;
+        case orbworld::TileKind::ledge: paintLedge(c, ox, oy, info.group, info.variant, info.onBackdrop); break;
         case orbworld::TileKind::hanging: paintHanging(c, ox, oy, info.group, info.variant); break;
-        case orbworld::TileKind::backWall: paintBackWall(c, ox, oy, info.group, info.variant); break;
-        case orbworld::TileKind::pillar: paintPillar(c, ox, oy, info.group); break;
+        case orbworld::TileKind::backdrop: paintBackdrop(c, ox, oy, info.group, info.exposure, info.variant); break;
         default: paintDeviceTile(c, ox, oy, value); break;
     }
 }

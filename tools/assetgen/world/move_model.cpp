@@ -1,6 +1,7 @@
 #include "world/move_model.h"
 
 #include "world/tile_catalog.h"
+#include "world/world_rules.h"
 
 namespace orbworld {
 namespace {
@@ -22,6 +23,12 @@ bool MoveModel::open(int v) const { return !deadly(v) && v != keycardDoor && sol
 bool MoveModel::floorTop(int v) const { return !deadly(v) && v != keycardDoor && (solid(v) & topRow) == topRow; }
 
 void MoveModel::moves(const State& s, std::vector<Move>& out) const {
+    // The core screen runs its sequence as soon as the player is on it and then puts it on screen 199:
+    // nothing beyond the core screen is reached through it.
+    if (screenAt(s.column, s.row) == coreScreen) {
+        arrive(screenLeft(afterCoreScreen) + afterCoreColumn, screenTop(afterCoreScreen) + afterCoreRow, out);
+        return;
+    }
     int here = tile(s.column, s.row);
     switch (s.mode) {
         case Mode::stand:

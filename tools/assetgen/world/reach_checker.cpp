@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "world/placement_rules.h"
 #include "world/tile_catalog.h"
 #include "world/world_rules.h"
 
@@ -20,12 +21,6 @@ std::string at(int column, int row) {
 
 bool reached(const std::vector<int>& cost, int column, int row, Mode mode) {
     return WorldMap::inside(column, row) && cost[size_t(State{column, row, mode}.index())] >= 0;
-}
-
-bool anyMode(const std::vector<int>& cost, int column, int row) {
-    for (int m = 0; m < modeCount; ++m)
-        if (reached(cost, column, row, Mode(m))) return true;
-    return false;
 }
 
 void checkEdges(const WorldMap& map, const MoveModel& model, WorldReport& report) {
@@ -110,10 +105,17 @@ std::vector<int> reach(const MoveModel& model, const std::vector<State>& from, i
     return cost;
 }
 
-bool isSpot(const WorldMap& map, int column, int row) {
-    int y = row % screenRows;
-    int v = map.at(column, row);
-    return y >= 2 && v >= 1 && v <= lastSceneryTile && map.at(column, row - 1) == 0;
+std::vector<int> reachFromStart(const MoveModel& model) {
+    return reach(model, {State{screenLeft(startScreen) + startColumn, screenTop(startScreen) + startRow, Mode::stand}});
+}
+
+std::vector<bool> cellsOnFoot(const std::vector<int>& cost) {
+    std::vector<bool> cells(size_t(worldColumns) * worldRows, false);
+    for (int i = 0; i < stateCount; ++i) {
+        State s = State::fromIndex(i);
+        if (cost[size_t(i)] >= 0 && s.mode != Mode::ride) cells[size_t(s.row) * worldColumns + size_t(s.column)] = true;
+    }
+    return cells;
 }
 
 WorldReport checkWorld(const WorldMap& map, const TileCollision& collision) {
@@ -125,7 +127,8 @@ WorldReport checkWorld(const WorldMap& map, const TileCollision& collision) {
     int startColumn = screenLeft(startScreen) + orbworld::startColumn, startRow = screenTop(startScreen) + orbworld::startRow;
     if (!model.walkable(map.at(startColumn, startRow)) || !model.floorTop(map.at(startColumn, startRow + 1)))
         report.failures.push_back("no floor under the start position");
-    std::vector<int> cost = reach(model, {State{startColumn, startRow, Mode::stand}});
+    std::vector<int> cost = reachFromStart(model);
+    std::vector<bool> onFoot = cellsOnFoot(cost);
 
     // Moves out of the world are failures even when the edge tiles look closed.
     std::vector<Move> moves;
@@ -180,18 +183,20 @@ WorldReport checkWorld(const WorldMap& map, const TileCollision& collision) {
         if (found != 1) report.failures.push_back(screenText(screen) + " needs exactly one teleporter");
     }
 
+    // Items stand in the cell above a spot; the player must get there off a pad to pick them up.
     for (int screen = 1; screen <= screenCount; ++screen) {
-        bool any = false;
-        for (int y = 2; y < screenRows; ++y)
-            for (int x = 0; x < screenColumns; ++x) {
-                int column = screenLeft(screen) + x, row = screenTop(screen) + y;
-                if (!isSpot(map, column, row)) continue;
-                any = true;
-                ++report.spots;
-                if (anyMode(cost, column, row - 1)) ++report.reachedSpots;
-                else report.failures.push_back("spot out of reach at " + at(column, row));
-            }
-        if (any) ++report.screensWithSpots;
+        std::vector<Spot> spots = screenSpots(map, screen);
+        if (screen == coreScreen) {
+            if (!spots.empty()) report.failures.push_back("spot on the core screen, where nothing can be picked up");
+            continue;
+        }
+        if (!spots.empty()) ++report.screensWithSpots;
+        for (const Spot& spot : spots) {
+            int column = screenLeft(screen) + spot.x, row = screenTop(screen) + spot.y;
+            ++report.spots;
+            if (onFoot[size_t(row - 1) * worldColumns + size_t(column)]) ++report.reachedSpots;
+            else report.failures.push_back("spot out of reach at " + at(column, row));
+        }
     }
     if (report.screensWithSpots * 10 < screenCount * 9) report.failures.push_back("fewer than 90% of the screens have spots");
     return report;

@@ -26,8 +26,10 @@ WorldReport checkWorld(const WorldMap& map, const TileCollision& collision);
 // world are not followed; when limitScreen is set, neither are moves that leave that screen, but the states
 // they lead to are still marked with their cost.
 std::vector<int> reach(const MoveModel& model, const std::vector<State>& from, int limitScreen = 0);
+std::vector<int> reachFromStart(const MoveModel& model);
 
-// A spot of the game's placement rules: a tile 1–394 in row 2 or lower of its screen under an empty tile.
-bool isSpot(const WorldMap& map, int column, int row);
+// World cells (row × worldColumns + column) the player reaches off a pad, standing or falling: the places
+// where it can pick an item up or enter a pyramid.
+std::vector<bool> cellsOnFoot(const std::vector<int>& cost);
 
 }  // namespace orbworld

@@ -15,8 +15,6 @@ namespace {
 
 using assetgen::Rng;
 
-constexpr int crate = 391, girder = 392;
-
 class ScreenWork {
 public:
     ScreenWork(WorldMap& map, const MoveModel& model, const ScreenPlan& plan, int screen, Rng& rng)
@@ -27,6 +25,11 @@ public:
         if (x >= 0 && x <= 7 && y >= 0 && y <= 5) map_.setCell(screen_, x, y, v);
     }
     bool isRock(int x, int y) const { return tileInfo(get(x, y)).kind == TileKind::rock; }
+    // The world's outer edge stays whole rock.
+    bool onWorldEdge(int x, int y) const {
+        int column = screenLeft(screen_) + x, row = screenTop(screen_) + y;
+        return column == 0 || row == 0 || column == worldColumns - 1 || row == worldRows - 1;
+    }
     bool playable() const { return screenPlayable(model_, map_, screen_, plan_); }
     bool standable(int x, int y) const { return get(x, y) == 0 && model_.standOn(get(x, y + 1)); }
     int ledge() { return plan_.base ? girder : ledgeTile(plan_.group, rng_.range(0, 2)); }
@@ -246,7 +249,9 @@ bool ScreenWork::addKeycardDoor() {
 // A spike pit in the floor with a ledge above it to cross by.
 bool ScreenWork::addSpikes() {
     bool pit = place(allCells(2, 5, 2, 4), [&](int x, int y) {
-        if (!standable(x, y) || get(x, y - 1) != 0 || !isRock(x, y + 1) || isOpening(x, y) || isOpening(x, y + 1)) return false;
+        if (!standable(x, y) || get(x, y - 1) != 0 || !isRock(x, y + 1) || isOpening(x, y) || isOpening(x, y + 1) ||
+            onWorldEdge(x, y + 1))
+            return false;
         put(x, y + 1, floorSpikes);
         put(x, y, ledge());
         return true;

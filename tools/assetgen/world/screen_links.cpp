@@ -57,7 +57,11 @@ WorldPlan planWorld(uint64_t seed) {
         return (l.a == startScreen - 1 && l.b == startScreen) || (l.a == startScreen && l.b == startScreen + screensAcross) ||
                (l.a == afterCoreScreen && l.b == coreScreen);
     };
-    auto banned = [](const Link& l) { return l.a == startScreen && l.b == startScreen + 1; };
+    // The core screen is a dead end off screen 199: the game moves the player back to 199 as soon as it
+    // arrives, so a way on from the core screen would lead nowhere.
+    auto banned = [&](const Link& l) {
+        return (l.a == startScreen && l.b == startScreen + 1) || ((l.a == coreScreen || l.b == coreScreen) && !fixed(l));
+    };
     std::sort(links.begin(), links.end(), [&](const Link& x, const Link& y) {
         if (fixed(x) != fixed(y)) return fixed(x);
         return x.weight < y.weight;

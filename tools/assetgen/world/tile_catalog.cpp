@@ -6,39 +6,37 @@
 namespace orbworld {
 namespace {
 
-// Offsets of the twelve base tiles of a group, in the order the exposures are listed.
-struct RockSlot {
-    uint8_t exposure;
-    int offset;  // < 12: base tile, ≥ 12: extra (offset − 12)
-};
-
 // Base tiles 0–11 and extras 0–26 of a group.
+constexpr int baseLedge = 10;
 constexpr int extraInteriorFirst = 0;  // 4 looks
 constexpr int extraTopFirst = 4;       // 2 looks
-constexpr int extraBottomFirst = 6;    // 2 looks
-constexpr int extraLeftRight = 8, extraUpLeftRight = 9, extraDownLeftRight = 10, extraUpDownLeft = 11,
-              extraUpDownRight = 12, extraAllSides = 13;
-constexpr int extraLedgeFirst = 14;    // 2 looks (plus base 10)
-constexpr int extraLedgeEnds = 16;     // 2: left end, right end (kept as ledge looks)
-constexpr int extraHangingFirst = 18;  // 3
-constexpr int extraBackWallFirst = 21; // 2
-constexpr int extraPillar = 23;
-constexpr int extraFeatureFirst = 24;  // 3 interior features
+constexpr int extraBottom = 6;
+constexpr int extraLeftRight = 7, extraUpLeftRight = 8, extraDownLeftRight = 9, extraUpDownLeft = 10,
+              extraUpDownRight = 11, extraAllSides = 12;
+constexpr int extraLedgeFirst = 13;    // 2 looks (plus base 10)
+constexpr int extraLedgeOverBackdrop = 15;
+constexpr int extraHangingFirst = 16;  // 2 looks
+constexpr int extraBackdropFirst = 18; // 9: three plain looks, two open below, open left, right, both below
+constexpr int backdropPlainLooks = 3;
 
 int baseValue(int group, int offset) { return 12 * group - 11 + offset; }
 int extraValue(int group, int extra) { return 121 + groupExtras * (group - 1) + extra; }
+
+// The order of the back wall's extras after the plain looks.
+constexpr uint8_t backdropSides[6] = {exposedDown, exposedDown, exposedLeft, exposedRight, exposedDown | exposedLeft,
+                                      exposedDown | exposedRight};
 
 struct Catalog {
     std::array<TileInfo, 443> info{};
 
     void rock(int value, int group, uint8_t exposure, int variant) {
-        info[value] = TileInfo{TileKind::rock, uint8_t(group), exposure, uint8_t(variant), allCells, 0};
+        info[value] = TileInfo{TileKind::rock, uint8_t(group), exposure, uint8_t(variant), false, allCells, 0};
     }
-    void plain(int value, TileKind kind, int group, int variant, uint16_t solid = 0) {
-        info[value] = TileInfo{kind, uint8_t(group), 0, uint8_t(variant), solid, 0};
+    void plain(int value, TileKind kind, int group, int variant, uint16_t solid = 0, bool onBackdrop = false) {
+        info[value] = TileInfo{kind, uint8_t(group), 0, uint8_t(variant), onBackdrop, solid, 0};
     }
     void special(int value, uint16_t solid, uint16_t action) {
-        info[value] = TileInfo{TileKind::special, 0, 0, 0, solid, action};
+        info[value] = TileInfo{TileKind::special, 0, 0, 0, false, solid, action};
     }
 
     Catalog() {
@@ -54,11 +52,11 @@ struct Catalog {
             rock(baseValue(g, 7), g, D | L, 0);
             rock(baseValue(g, 8), g, D | R, 0);
             rock(baseValue(g, 9), g, U | D, 0);
-            plain(baseValue(g, 10), TileKind::ledge, g, 0, topRow);
+            plain(baseValue(g, baseLedge), TileKind::ledge, g, 0, topRow);
             rock(baseValue(g, 11), g, 0, 1);
             for (int k = 0; k < 4; ++k) rock(extraValue(g, extraInteriorFirst + k), g, 0, 2 + k);
             for (int k = 0; k < 2; ++k) rock(extraValue(g, extraTopFirst + k), g, U, 1 + k);
-            for (int k = 0; k < 2; ++k) rock(extraValue(g, extraBottomFirst + k), g, D, 1 + k);
+            rock(extraValue(g, extraBottom), g, D, 1);
             rock(extraValue(g, extraLeftRight), g, L | R, 0);
             rock(extraValue(g, extraUpLeftRight), g, U | L | R, 0);
             rock(extraValue(g, extraDownLeftRight), g, D | L | R, 0);
@@ -66,16 +64,19 @@ struct Catalog {
             rock(extraValue(g, extraUpDownRight), g, U | D | R, 0);
             rock(extraValue(g, extraAllSides), g, U | D | L | R, 0);
             for (int k = 0; k < 2; ++k) plain(extraValue(g, extraLedgeFirst + k), TileKind::ledge, g, 1 + k, topRow);
-            for (int k = 0; k < 2; ++k) plain(extraValue(g, extraLedgeEnds + k), TileKind::ledge, g, 3 + k, topRow);
-            for (int k = 0; k < 3; ++k) plain(extraValue(g, extraHangingFirst + k), TileKind::hanging, g, k);
-            for (int k = 0; k < 2; ++k) plain(extraValue(g, extraBackWallFirst + k), TileKind::backWall, g, k);
-            plain(extraValue(g, extraPillar), TileKind::pillar, g, 0);
-            for (int k = 0; k < 3; ++k) rock(extraValue(g, extraFeatureFirst + k), g, 0, 6 + k);
+            plain(extraValue(g, extraLedgeOverBackdrop), TileKind::ledge, g, 0, topRow, true);
+            for (int k = 0; k < 2; ++k) plain(extraValue(g, extraHangingFirst + k), TileKind::hanging, g, k, 0, true);
+            for (int k = 0; k < backdropPlainLooks; ++k) plain(extraValue(g, extraBackdropFirst + k), TileKind::backdrop, g, k);
+            for (int k = 0; k < 6; ++k) {
+                int value = extraValue(g, extraBackdropFirst + backdropPlainLooks + k);
+                plain(value, TileKind::backdrop, g, k == 1 ? 1 : 0);
+                info[value].exposure = backdropSides[k];
+            }
         }
-        plain(391, TileKind::scenery, 0, 0, allCells);  // crate
-        plain(392, TileKind::scenery, 0, 1, topRow);    // girder
-        plain(393, TileKind::scenery, 0, 2, allCells);  // hazard-striped block
-        plain(394, TileKind::scenery, 0, 3);            // pipe column
+        plain(crate, TileKind::scenery, 0, 0, allCells);
+        plain(girder, TileKind::scenery, 0, 1, topRow);
+        plain(girderOnSteel, TileKind::scenery, 7, 1, topRow, true);
+        plain(girderOnCircuit, TileKind::scenery, 8, 1, topRow, true);
 
         special(electrodeNode, 0, 0);
         special(padDock, 0, bottomRow);
@@ -103,7 +104,7 @@ struct Catalog {
         special(liftMachine, 0, 0);
         special(padTagLeft, 0, 0);
         special(keycardDoor, allCells, allCells);
-        for (int v = landerFirst; v <= catalogTiles; ++v) info[v] = TileInfo{TileKind::scenery, 0, 0, uint8_t(v - 391), 0, 0};
+        for (int v = landerFirst; v <= catalogTiles; ++v) info[v] = TileInfo{TileKind::scenery, 0, 0, uint8_t(v - 391), false, 0, 0};
         info[openKeycardDoor] = TileInfo{};
         info[brokenBridge] = TileInfo{};
     }
@@ -113,6 +114,8 @@ const Catalog& catalog() {
     static const Catalog c;
     return c;
 }
+
+int look(int offset, int group) { return offset < 12 ? baseValue(group, offset) : extraValue(group, offset - 12); }
 
 }  // namespace
 
@@ -124,23 +127,18 @@ const TileInfo& tileInfo(int value) {
 
 int rockTile(int group, uint8_t e, int variant) {
     const uint8_t U = exposedUp, D = exposedDown, L = exposedLeft, R = exposedRight;
+    unsigned v = unsigned(variant);
     switch (e) {
         case 0: {
-            // Mostly plain rock; the features are rare so they stay special.
-            static const int looks[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 11, 12 + extraInteriorFirst, 12 + extraInteriorFirst + 1,
-                                        12 + extraInteriorFirst + 2, 12 + extraInteriorFirst + 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                        0, 0, 0, 0, 0, 0, 12 + extraFeatureFirst, 12 + extraFeatureFirst + 1, 12 + extraFeatureFirst + 2};
-            int o = looks[unsigned(variant) % (sizeof looks / sizeof looks[0])];
-            return o < 12 ? baseValue(group, o) : extraValue(group, o - 12);
+            // Six looks of plain rock, the marked ones rarer so that they stay special.
+            static const int looks[20] = {0, 0, 0, 0, 11, 11, 11, 11, 12, 12, 12, 12, 15, 15, 15, 13, 13, 14, 14, 14};
+            return look(looks[v % 20], group);
         }
         case U: {
-            int k = unsigned(variant) % 4;
-            return k < 2 ? baseValue(group, 1) : extraValue(group, extraTopFirst + (k - 2));
+            static const int looks[3] = {1, 12 + extraTopFirst, 12 + extraTopFirst + 1};
+            return look(looks[v % 3], group);
         }
-        case D: {
-            int k = unsigned(variant) % 3;
-            return k == 0 ? baseValue(group, 6) : extraValue(group, extraBottomFirst + (k - 1));
-        }
+        case D: return v % 2 == 0 ? baseValue(group, 6) : extraValue(group, extraBottom);
         case U | L: return baseValue(group, 2);
         case U | R: return baseValue(group, 3);
         case L: return baseValue(group, 4);
@@ -158,11 +156,20 @@ int rockTile(int group, uint8_t e, int variant) {
 }
 
 int ledgeTile(int group, int variant) {
-    int k = unsigned(variant) % 3;
-    return k == 0 ? baseValue(group, 10) : extraValue(group, extraLedgeFirst + (k - 1));
+    int k = int(unsigned(variant) % 3);
+    return k == 0 ? baseValue(group, baseLedge) : extraValue(group, extraLedgeFirst + (k - 1));
 }
-int hangingTile(int group, int variant) { return extraValue(group, extraHangingFirst + int(unsigned(variant) % 3)); }
-int backWallTile(int group, int variant) { return extraValue(group, extraBackWallFirst + int(unsigned(variant) % 2)); }
-int pillarTile(int group) { return extraValue(group, extraPillar); }
+int ledgeOverBackdrop(int group) { return extraValue(group, extraLedgeOverBackdrop); }
+int girderOverBackdrop(int group) { return group == 7 ? girderOnSteel : group == 8 ? girderOnCircuit : 0; }
+int hangingTile(int group, int variant) { return extraValue(group, extraHangingFirst + int(unsigned(variant) % 2)); }
+
+int backdropTile(int group, uint8_t blackSides, int variant) {
+    uint8_t sides = blackSides & (exposedDown | exposedLeft | exposedRight);
+    if (sides == 0) return extraValue(group, extraBackdropFirst + int(unsigned(variant) % backdropPlainLooks));
+    if (sides == exposedDown) return extraValue(group, extraBackdropFirst + backdropPlainLooks + int(unsigned(variant) % 2));
+    for (int k = 2; k < 6; ++k)
+        if (backdropSides[k] == sides) return extraValue(group, extraBackdropFirst + backdropPlainLooks + k);
+    return 0;  // open on both sides: no tile
+}
 
 }  // namespace orbworld

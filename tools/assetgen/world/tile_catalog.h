@@ -6,9 +6,12 @@
 namespace orbworld {
 
 constexpr int groupCount = 10;       // colour groups: values 12g − 11 … 12g
-constexpr int groupExtras = 27;      // further scenery per group: values 121 + 27(g − 1) …
+constexpr int groupExtras = 27;      // further tiles per group: values 121 + 27(g − 1) …
 constexpr int lastSceneryTile = 394;
 constexpr int catalogTiles = 440;
+
+// Scenery shared by every group (1–394, so the game may stand items on them).
+enum Universal : int { crate = 391, girder = 392, girderOnSteel = 393, girderOnCircuit = 394 };
 
 // Named values with a role in the game.
 enum Special : int {
@@ -28,22 +31,22 @@ enum Special : int {
 enum Exposure : uint8_t { exposedUp = 1, exposedDown = 2, exposedLeft = 4, exposedRight = 8 };
 
 enum class TileKind : uint8_t {
-    empty,       // value 0 and anything undrawn
-    rock,        // solid block of a group, shaped by its exposure
-    ledge,       // thin platform: top cells solid
-    hanging,     // decoration hanging from the tile above
-    backWall,    // dark background rock
-    pillar,      // background column
-    special,     // a role tile, painted by its value
-    scenery,     // universal and set-piece scenery, painted by its value
+    empty,     // value 0 and anything undrawn
+    rock,      // solid block of a group, shaped by its exposure
+    ledge,     // thin platform: top cells solid
+    hanging,   // growths hanging from the rock above, in front of the back wall
+    backdrop,  // the back wall of a cave or base: no collision, drawn where the game allows it in open space
+    special,   // a role tile, painted by its value
+    scenery,   // universal and set-piece scenery, painted by its value
 };
 
 struct TileInfo {
     TileKind kind = TileKind::empty;
-    uint8_t group = 0;     // 1–10 for group tiles
-    uint8_t exposure = 0;  // for rock
-    uint8_t variant = 0;   // look variant within a kind
-    uint16_t solid = 0;    // bit 4(r − 1) + (c − 1) for cell column c 1–4, row r 1–3
+    uint8_t group = 0;        // 1–10 for group tiles
+    uint8_t exposure = 0;     // rock: open sides; backdrop: sides that border plain black
+    uint8_t variant = 0;      // look variant within a kind
+    bool onBackdrop = false;  // the back wall shows behind the tile's own picture
+    uint16_t solid = 0;       // bit 4(r − 1) + (c − 1) for cell column c 1–4, row r 1–3
     uint16_t action = 0;
 };
 
@@ -54,9 +57,13 @@ const TileInfo& tileInfo(int value);
 
 // The rock tile of a group for an exposure; variant picks among equivalent looks.
 int rockTile(int group, uint8_t exposure, int variant);
-int ledgeTile(int group, int variant);      // 3 looks
-int hangingTile(int group, int variant);    // 3 looks
-int backWallTile(int group, int variant);   // 2 looks
-int pillarTile(int group);
+int ledgeTile(int group, int variant);  // 3 looks
+// The same platforms with the back wall behind them (0 when the group has none).
+int ledgeOverBackdrop(int group);
+int girderOverBackdrop(int group);
+int hangingTile(int group, int variant);  // 2 looks, in front of the back wall
+// The back wall for the sides that border plain black (exposedDown, exposedLeft, exposedRight; not both
+// left and right); variant picks among the looks of a wall open on no side.
+int backdropTile(int group, uint8_t blackSides, int variant);
 
 }  // namespace orbworld

@@ -10,7 +10,7 @@ BuiltWorld buildWorld(uint64_t seed, const TileCollision& collision) {
     BuiltWorld world;
     WorldPlan plan = planWorld(seed);
     world.plainScreens = buildScreens(world.map, collision, plan, seed);
-    dressWorld(world.map, plan, seed);
+    world.backdrop = dressWorld(world.map, plan, seed);
     return world;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "world/backdrop_dressing.h"
 #include "world/world_map.h"
 
 namespace orbworld {
@@ -9,6 +10,7 @@ namespace orbworld {
 struct BuiltWorld {
     WorldMap map;
     int plainScreens = 0;  // screens that fell back to the plain layout
+    BackdropReport backdrop;
 };
 
 BuiltWorld buildWorld(uint64_t seed, const TileCollision& collision);

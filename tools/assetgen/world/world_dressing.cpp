@@ -30,36 +30,27 @@ void shapeRock(WorldMap& map, const WorldPlan& plan, assetgen::Rng& rng) {
         }
 }
 
-// Decorations go only under something, never into an empty cell above a floor, so that every place where
-// the game stands an item keeps its floor.
-void decorate(WorldMap& map, const WorldPlan& plan, assetgen::Rng& rng) {
+// Plants, rocks and signs stand on some floors. Such a floor is no longer a spot; there are plenty.
+void placeFloorThings(WorldMap& map, const WorldPlan& plan, assetgen::Rng& rng) {
     for (int row = 1; row < worldRows - 1; ++row)
         for (int column = 1; column < worldColumns - 1; ++column) {
-            if (map.at(column, row) != 0) continue;
             int screen = screenAt(column, row);
+            if (map.at(column, row) != 0 || screen == coreScreen) continue;
             const ScreenPlan& p = plan[size_t(screen)];
-            int above = map.at(column, row - 1), below = map.at(column, row + 1);
-            bool rockAbove = tileInfo(above).kind == TileKind::rock;
-            bool rockBelow = tileInfo(below).kind == TileKind::rock;
-            bool sideRock = tileInfo(map.at(column - 1, row)).kind == TileKind::rock ||
-                            tileInfo(map.at(column + 1, row)).kind == TileKind::rock;
-            if (screen == coreScreen) continue;
-            if (rockAbove && below == 0 && rng.chance(0.35f)) {
-                map.set(column, row, hangingTile(p.group, rng.range(0, 2)));
-            } else if (rockAbove && sideRock && !rockBelow && rng.chance(0.3f)) {
-                map.set(column, row, backWallTile(p.group, rng.range(0, 1)));
-            } else if (rockBelow && !rockAbove && rng.chance(p.base ? 0.1f : 0.12f)) {
+            bool rockAbove = tileInfo(map.at(column, row - 1)).kind == TileKind::rock;
+            bool rockBelow = tileInfo(map.at(column, row + 1)).kind == TileKind::rock;
+            if (rockBelow && !rockAbove && rng.chance(p.base ? 0.1f : 0.12f))
                 map.set(column, row, p.base ? signFirst + rng.range(0, 3) : floorDecorFirst + rng.range(0, 3));
-            }
         }
 }
 
 }  // namespace
 
-void dressWorld(WorldMap& map, const WorldPlan& plan, uint64_t seed) {
+BackdropReport dressWorld(WorldMap& map, const WorldPlan& plan, uint64_t seed) {
     assetgen::Rng rng(seed ^ 0xD2E55ull);
     shapeRock(map, plan, rng);
-    decorate(map, plan, rng);
+    placeFloorThings(map, plan, rng);
+    return addBackdrop(map, plan, seed);
 }
 
 }  // namespace orbworld
