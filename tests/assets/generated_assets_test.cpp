@@ -30,6 +30,15 @@ const std::string& generatedAssets() {
     return dir;
 }
 
+const GeneratedWorld& generatedWorld() {
+    static const GeneratedWorld world = [] {
+        auto map = orbworld::readMapFile(generatedAssets() + "/data/orbdata.dat");
+        auto collision = orbworld::readCollisionFile(generatedAssets() + "/data/tilecoldata.dat", assetgen::tileCount);
+        return GeneratedWorld{map ? *map : orbworld::WorldMap{}, collision ? *collision : orbworld::TileCollision{}};
+    }();
+    return world;
+}
+
 }  // namespace assettest
 
 namespace {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "asset_table.h"
 #include "generated_assets.h"
+#include "world/backdrop_dressing.h"
+#include "world/placement_rules.h"
 #include "world/reach_checker.h"
 #include "world/tile_catalog.h"
 #include "world/world_rules.h"
@@ -13,17 +16,12 @@ namespace {
 
 using namespace orbworld;
 
-struct World {
-    WorldMap map;
-    TileCollision collision;
-};
+using World = assettest::GeneratedWorld;
 
 World generatedWorld() {
-    const std::string& dir = assettest::generatedAssets();
-    auto map = readMapFile(dir + "/data/orbdata.dat");
-    auto collision = readCollisionFile(dir + "/data/tilecoldata.dat", assetgen::tileCount);
-    EXPECT_TRUE(map && collision);
-    return {map ? *map : WorldMap{}, collision ? *collision : TileCollision{}};
+    const World& w = assettest::generatedWorld();
+    EXPECT_FALSE(w.collision.solid.empty()) << "the generated data files cannot be read";
+    return w;
 }
 
 bool mentions(const WorldReport& report, const std::string& text) {
@@ -50,6 +48,13 @@ TEST(WorldChecker, GeneratedWorldIsPlayable) {
     EXPECT_GT(report.spikes, 5);
     EXPECT_GT(report.bridges, 2);
     EXPECT_GT(report.nodes, 5);
+}
+
+// The first screen but the core with a spot, and that spot.
+std::pair<int, Spot> firstSpot(const WorldMap& m) {
+    for (int s = 1; s <= screenCount; ++s)
+        if (auto spots = screenSpots(m, s); s != coreScreen && !spots.empty()) return {s, spots.front()};
+    return {0, Spot{}};
 }
 
 void fillScreen(WorldMap& map, int screen, int value) {
@@ -80,6 +85,39 @@ TEST(WorldChecker, NamesTheFaultsOfABrokenWorld) {
              m.setCell(300, 4, 4, liftEntry1);
              for (int y = 0; y < 4; ++y) m.setCell(300, 4, y, rockTile(4, 0, 0));
          }, "lift without exit"},
+        {"back wall above a spot", [](WorldMap& m) {
+             auto [s, spot] = firstSpot(m);
+             m.setCell(s, spot.x, spot.y - 1, backdropTile(1, 0, 0));
+         }, "back wall changes the spots of screen"},
+        {"back wall under an empty cell, a spot of its own", [](WorldMap& m) {
+             for (int s = 1; s <= screenCount; ++s)
+                 for (int y = 2; y < screenRows; ++y)
+                     for (int x = 0; x < screenColumns; ++x)
+                         if (s != coreScreen && m.cell(s, x, y) == 0 && m.cell(s, x, y - 1) == 0) {
+                             m.setCell(s, x, y, backdropTile(1, 0, 0));
+                             return;
+                         }
+         }, "back wall changes the spots of screen"},
+        {"back wall in every open cell", [](WorldMap& m) {
+             for (int y = 0; y < screenRows; ++y)
+                 for (int x = 0; x < screenColumns; ++x)
+                     if (m.cell(300, x, y) == 0) m.setCell(300, x, y, backdropTile(1, 0, 0));
+         }, "back wall keeps aliens off screen 300"},
+        {"passages coloured by another group", [](WorldMap& m) {
+             for (int i = 0; i < screenColumns * screenRows; ++i)
+                 if (int v = m.cell(300, i % 8, i / 8); v > 1 && v < 121) {
+                     int group = (v + 11) / 12;
+                     m.setCell(300, i % 8, i / 8, v + 12 * (group % 10 + 1 - group));
+                     return;
+                 }
+         }, "passages of screen 300 coloured as group"},
+        {"an item could stand on the core screen", [](WorldMap& m) {
+             for (int x = 0; x < screenColumns; ++x)
+                 if (int below = m.cell(coreScreen, x, 5); below > 0 && below <= lastSceneryTile) {
+                     m.setCell(coreScreen, x, 4, 0);
+                     return;
+                 }
+         }, "spot on the core screen"},
     };
     World clean = generatedWorld();
     for (const Fault& f : faults) {
@@ -100,6 +138,22 @@ TEST(WorldChecker, WallsShutThePlayerIn) {
     WorldReport report = checkWorld(map, w.collision);
     EXPECT_EQ(report.reachedScreens, 1);
     EXPECT_TRUE(mentions(report, "screen 200 unreachable"));
+}
+
+// The core sequence starts as soon as the player is on the core screen and ends on screen 199: the model
+// leads from anywhere on the core screen to that place, and nowhere else.
+TEST(WorldChecker, TheCoreScreenLeadsBackTo199) {
+    const World& w = assettest::generatedWorld();
+    MoveModel model(w.map, w.collision);
+    for (int y = 0; y < screenRows; ++y)
+        for (int x = 0; x < screenColumns; ++x) {
+            std::vector<Move> moves;
+            model.moves(State{screenLeft(coreScreen) + x, screenTop(coreScreen) + y, Mode::fall1}, moves);
+            ASSERT_EQ(moves.size(), 1u);
+            EXPECT_EQ(screenAt(moves[0].to.column, moves[0].to.row), afterCoreScreen);
+            EXPECT_EQ(moves[0].to.column - screenLeft(afterCoreScreen), afterCoreColumn);
+            EXPECT_EQ(moves[0].to.row - screenTop(afterCoreScreen), afterCoreRow);
+        }
 }
 
 }  // namespace

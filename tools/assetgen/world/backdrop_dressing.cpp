@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "rng.h"
 #include "world/placement_rules.h"
@@ -100,6 +101,22 @@ void backPlatforms(WorldMap& map, int screen, int group, const ScreenWall& wall)
         }
 }
 
+// The colour group most of a screen's rock belongs to.
+int rockGroup(const WorldMap& map, int screen) {
+    std::map<int, int> count;
+    for (int y = 0; y < screenRows; ++y)
+        for (int x = 0; x < screenColumns; ++x) {
+            const TileInfo& info = tileInfo(map.cell(screen, x, y));
+            if (info.kind == TileKind::rock) ++count[info.group];
+        }
+    int best = 0;
+    for (const auto& [group, n] : count)
+        if (best == 0 || n > count[best]) best = group;
+    return best;
+}
+
+bool wallTile(const TileInfo& info) { return info.kind == TileKind::backdrop || info.kind == TileKind::hanging; }
+
 }  // namespace
 
 float alienPlacementChance(const WorldMap& map, int screen) {
@@ -143,6 +160,50 @@ BackdropReport addBackdrop(WorldMap& map, const WorldPlan& plan, uint64_t seed) 
     }
     report.emptyAfter = report.emptyBefore - report.cells;
     return report;
+}
+
+WorldMap withoutBackdrop(const WorldMap& map) {
+    WorldMap plain = map;
+    for (int row = 0; row < worldRows; ++row)
+        for (int column = 0; column < worldColumns; ++column) {
+            int v = map.at(column, row);
+            const TileInfo& info = tileInfo(v);
+            if (wallTile(info)) plain.set(column, row, 0);
+            else if (v == girderOnSteel || v == girderOnCircuit) plain.set(column, row, girder);
+            else if (info.kind == TileKind::ledge && info.onBackdrop) plain.set(column, row, ledgeTile(info.group, 1));
+        }
+    return plain;
+}
+
+std::vector<std::string> backdropFaults(const WorldMap& map) {
+    std::vector<std::string> faults;
+    WorldMap plain = withoutBackdrop(map);
+    auto at = [](int screen, int x, int y) {
+        return "screen " + std::to_string(screen) + " tile (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    };
+    for (int s = 1; s <= screenCount; ++s) {
+        for (int y = 0; y < screenRows; ++y)
+            for (int x = 0; x < screenColumns; ++x) {
+                int v = map.cell(s, x, y), was = plain.cell(s, x, y);
+                if (v == was) continue;
+                // Outside 2–120 for the passage colour, inside 1–394 for no role, the plain tile's cells.
+                if (v < 121 || v > lastSceneryTile) faults.push_back("back wall value " + std::to_string(v) + " at " + at(s, x, y));
+                if (tileInfo(v).solid != tileInfo(was).solid || tileInfo(v).action != tileInfo(was).action)
+                    faults.push_back("back wall changes collision at " + at(s, x, y));
+            }
+        if (s == coreScreen) continue;
+        std::vector<Spot> spots = screenSpots(map, s), before = screenSpots(plain, s);
+        auto same = [](const Spot& a, const Spot& b) { return a.x == b.x && a.y == b.y; };
+        if (!std::equal(spots.begin(), spots.end(), before.begin(), before.end(), same))
+            faults.push_back("back wall changes the spots of screen " + std::to_string(s));
+        int colour = passageColour(map, s), group = rockGroup(map, s);
+        if (colour != group)
+            faults.push_back("passages of screen " + std::to_string(s) + " coloured as group " + std::to_string(colour) + ", its rock is group " +
+                             std::to_string(group));
+        float wanted = std::min(alienPlacementChance(plain, s), leastAlienPlacementChance);
+        if (alienPlacementChance(map, s) < wanted - 1e-6f) faults.push_back("back wall keeps aliens off screen " + std::to_string(s));
+    }
+    return faults;
 }
 
 }  // namespace orbworld

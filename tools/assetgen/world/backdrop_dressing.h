@@ -9,6 +9,8 @@
 // The core screen, where nothing can be picked up or entered, is walled in completely: it has no spots.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "world/screen_links.h"
 #include "world/world_map.h"
@@ -28,5 +30,12 @@ struct BackdropReport {
 };
 
 BackdropReport addBackdrop(WorldMap& map, const WorldPlan& plan, uint64_t seed);
+
+// The map without the back wall: wall tiles and growths become empty cells, platforms in front of the
+// wall take their plain look.
+WorldMap withoutBackdrop(const WorldMap& map);
+
+// Every place where the back wall would change what the game reads, named; empty when it changes nothing.
+std::vector<std::string> backdropFaults(const WorldMap& map);
 
 }  // namespace orbworld

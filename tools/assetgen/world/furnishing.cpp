@@ -1,7 +1,5 @@
 #include "world/furnishing.h"
 
-#include <cmath>
-
 #include "core/random_generator.h"
 #include "world/world_rules.h"
 
@@ -12,8 +10,17 @@ namespace {
 constexpr int passLimit = 1000;
 constexpr int pyramidsWanted = 20;
 
-// int(Rnd(from, to)): the game's float-to-int conversion rounds to nearest, ties to even.
-int rnd(float from, float to = 0) { return int(std::nearbyint(randomBetween(from, to))); }
+// The game's float-to-int conversion: to the nearest integer, ties to even (exact for the small values here).
+int roundHalfEven(float v) {
+    int i = int(v);
+    float fraction = v - float(i);
+    if (fraction > 0.5f || (fraction == 0.5f && (i & 1))) return i + 1;
+    if (fraction < -0.5f || (fraction == -0.5f && (i & 1))) return i - 1;
+    return i;
+}
+
+// int(Rnd(from, to)); the game's one-argument Rnd(a) is Rnd(a, 0).
+int rnd(float from, float to = 0) { return roundHalfEven(randomBetween(from, to)); }
 
 // The scratch list of candidate spots: an entry is written at `count` and kept only when committed.
 struct Candidates {
@@ -69,10 +76,10 @@ void Furnisher::placeElements(Furnishing& f) const {
             e.screen = rnd(1, screenCount);
             e.kind = rnd(1, 24);
         }
+        std::array<int, screenCount + 1> lowest{};
+        for (int i = scatteredElements; i >= 1; --i) lowest[size_t(f.elements[size_t(i)].screen)] = i;
         for (int s = 1; s <= screenCount; ++s) {
-            int record = 0;
-            for (int i = scatteredElements; i >= 1; --i)
-                if (f.elements[size_t(i)].screen == s) record = i;
+            int record = lowest[size_t(s)];
             if (record == 0) continue;
             const Place& powerup = f.powerup[size_t(s)];
             if (s != coreScreen)

@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "world/backdrop_dressing.h"
 #include "world/placement_rules.h"
 #include "world/tile_catalog.h"
 #include "world/world_rules.h"
@@ -199,6 +200,7 @@ WorldReport checkWorld(const WorldMap& map, const TileCollision& collision) {
         }
     }
     if (report.screensWithSpots * 10 < screenCount * 9) report.failures.push_back("fewer than 90% of the screens have spots");
+    for (const std::string& fault : backdropFaults(map)) report.failures.push_back(fault);
     return report;
 }
 

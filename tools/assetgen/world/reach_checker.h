@@ -1,6 +1,7 @@
 // Proves a world playable under the player's movement (move_model.h): closed outer edges, every screen
 // reachable from the start, the core and the place after it, the cards on the start screen, the fifteen
-// teleporters, paired passages, lifts with exits, and the spots where the game puts items.
+// teleporters, paired passages, lifts with exits, the spots where the game puts items, and a back wall
+// that changes nothing the game reads (backdrop_dressing.h).
 #pragma once
 #include <string>
 #include <vector>
