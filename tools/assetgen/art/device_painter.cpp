@@ -365,8 +365,12 @@ void paintDeviceTile(Canvas& c, int ox, int oy, int value) {
         case keycardDoor: keycardDoorTile(c, ox, oy); return;
         default: break;
     }
-    if (value >= landerFirst && value < coreMachineFirst) landerPiece(c, ox, oy, value - landerFirst);
-    else if (value >= coreMachineFirst && value < floorDecorFirst) coreMachine(c, ox, oy, value - coreMachineFirst);
+    if (value >= landerFirst && value < floorDecorFirst) {
+        // The lander's lower left piece borders the open floor of the start screen.
+        paintBackdrop(c, ox, oy, tileInfo(value).group, value == landerFirst + 3 ? exposedLeft : 0, 0);
+        if (value < coreMachineFirst) landerPiece(c, ox, oy, value - landerFirst);
+        else coreMachine(c, ox, oy, value - coreMachineFirst);
+    }
     else if (value >= floorDecorFirst && value < signFirst) floorThing(c, ox, oy, value - floorDecorFirst);
     else if (value >= signFirst && value <= 440) sign(c, ox, oy, value - signFirst);
 }

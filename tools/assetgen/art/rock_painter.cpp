@@ -113,29 +113,42 @@ void details(Canvas& c, int ox, int oy, int group, int look) {
             c.rect(ox + 18, oy + 14, 28, 20, metalRamp()[3]);
             return;
         }
-        case Surface::circuit:
-        case Surface::brick: {  // glowing marks
-            for (int i = 0; i < 3; ++i) {
-                int x = 14 + i * 14, y = 18;
-                c.line(ox + x, oy + y, ox + x + 6, oy + y + 10, glow[3]);
-                c.line(ox + x + 6, oy + y, ox + x, oy + y + 10, glow[2]);
-                c.set(ox + x + 3, oy + y + 5, glow[4]);
-            }
+        case Surface::circuit: {  // a status panel
+            const Ramp& m = metalRamp();
+            c.fillRect(ox + 20, oy + 16, 24, 16, m[0]);
+            c.rect(ox + 20, oy + 16, 24, 16, m[3]);
+            c.fillRect(ox + 23, oy + 19, 18, 5, glowRamp(1)[0]);
+            c.fillRect(ox + 24, oy + 21, 9, 1, glowRamp(1)[3]);
+            for (int k = 0; k < 3; ++k) c.fillRect(ox + 24 + k * 6, oy + 27, 3, 2, glowRamp(k == 0 ? 4 : k == 1 ? 2 : 1)[3]);
+            return;
+        }
+        case Surface::brick: {  // a glyph that glows
+            int x = ox + 32, y = oy + 14;
+            c.fillCircle(float(x) + 0.5f, float(y) + 3.5f, 3.5f, s.rock[0]);
+            c.fillCircle(float(x) + 0.5f, float(y) + 3.5f, 2, glow[2]);
+            c.fillRect(x - 1, y + 7, 3, 13, s.rock[0]);
+            c.fillRect(x - 6, y + 10, 13, 3, s.rock[0]);
+            c.fillRect(x, y + 8, 1, 11, glow[3]);
+            c.fillRect(x - 5, y + 11, 11, 1, glow[3]);
             return;
         }
         default: {
-            if (group == 5 || group == 6) {  // a geode of the group's crystal
-                for (int y = 12; y < 36; ++y)
-                    for (int x = 20; x < 44; ++x) {
-                        float d = std::hypot((float(x) - 32) / 11.0f, (float(y) - 24) / 10.0f);
-                        if (d < 0.72f) c.set(ox + x, oy + y, glow.shade(0.9f - d + ((x + y) % 5 == 0 ? 0.2f : 0.0f), x, y));
-                        else if (d < 1.0f) c.set(ox + x, oy + y, s.rock[d < 0.86f ? 0 : 4]);
+            if (group == 5 || group == 6) {  // a geode: a dark hollow lined with the group's crystal
+                for (int y = 10; y < 40; ++y)
+                    for (int x = 16; x < 48; ++x) {
+                        float d = std::hypot((float(x) - 32) / 14.0f, (float(y) - 25) / 12.0f);
+                        if (d < 0.82f) c.set(ox + x, oy + y, mix(s.rock[0], colours::deep, 0.5f));
+                        else if (d < 1.0f) c.set(ox + x, oy + y, d < 0.9f ? s.rock[0] : s.rock[4]);
                     }
-            } else {  // a fossil spiral
-                float cx = float(rng.range(24, 40)), cy = float(rng.range(18, 28));
-                for (float a = 0; a < 12.0f; a += 0.15f) {
-                    float r = 1.0f + a * 0.7f;
-                    c.set(ox + int(cx + std::cos(a) * r), oy + int(cy + std::sin(a) * r * 0.8f), s.rock[4]);
+                const int crystals[5][4] = {{22, 33, 9, 2}, {27, 34, 13, 3}, {33, 34, 11, 2}, {38, 33, 8, 2}, {30, 33, 6, 1}};
+                for (const auto& k : crystals) paintCrystal(c, ox + k[0], oy + k[1], k[2], k[3], (k[0] - 30) / 4, glow, 0);
+            } else {  // a fossil shell
+                float cx = float(rng.range(26, 38)), cy = float(rng.range(20, 28));
+                for (float a = 0; a < 12.0f; a += 0.12f) {
+                    float r = 1.0f + a * 0.75f;
+                    int x = ox + int(cx + std::cos(a) * r), y = oy + int(cy + std::sin(a) * r * 0.8f);
+                    c.set(x, y, s.rock[4]);
+                    c.set(x + 1, y + 1, s.rock[1]);
                 }
             }
             return;
@@ -184,6 +197,19 @@ int underside(int group, int look, int x) {
 }
 
 }  // namespace
+
+void paintCrystal(Canvas& c, int x, int y, int height, int halfWidth, int lean, const Ramp& glow, float dim) {
+    auto shade = [&](int i) { return mix(glow[i], colours::deep, dim); };
+    int taper = halfWidth * 2 + 1;
+    for (int k = 0; k <= height; ++k) {
+        int cx = x + lean * k / std::max(1, height);
+        int half = k < height - taper ? halfWidth : halfWidth * (height - k) / taper;
+        for (int dx = -half - 1; dx <= half + 1; ++dx) {
+            bool rim = dx < -half || dx > half || k == height;
+            c.set(cx + dx, y - k, rim ? mix(colours::outline, colours::deep, dim) : shade(dx < 0 ? 3 : dx == 0 ? 4 : 1));
+        }
+    }
+}
 
 void paintRockBody(Canvas& c, int ox, int oy, int w, int h, int group, float brightness) {
     paintBody(c, ox, oy, w, h, group, 0, brightness);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "raster/canvas.h"
+#include "raster/shading.h"
 
 namespace assetgen {
 
@@ -12,6 +13,10 @@ void paintRock(Canvas& c, int ox, int oy, int group, uint8_t exposure, int look)
 void paintLedge(Canvas& c, int ox, int oy, int group, int look, bool onBackdrop);
 // Growths hanging from the rock above, in front of the group's back wall.
 void paintHanging(Canvas& c, int ox, int oy, int group, int look);
+
+// A pointed crystal standing on (x, y), `height` tall and 2·halfWidth + 1 wide, its tip shifted by lean;
+// dim 0–1 sinks it into the dark for the back wall.
+void paintCrystal(Canvas& c, int x, int y, int height, int halfWidth, int lean, const Ramp& glow, float dim);
 
 // The body texture alone (no edges), with a brightness offset: for set pieces cut into rock.
 void paintRockBody(Canvas& c, int ox, int oy, int w, int h, int group, float brightness);

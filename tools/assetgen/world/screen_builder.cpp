@@ -208,8 +208,9 @@ bool ScreenWork::addDock() {
     return place(allCells(1, 6, 2, 4), [&](int x, int y) {
         if (!standable(x, y) || get(x, y - 1) != 0 || isOpening(x, y)) return false;
         put(x, y, padDock);
-        if (get(x - 1, y - 1) == 0 && x - 1 >= 1) put(x - 1, y - 1, padTagRight);
-        else if (get(x + 1, y - 1) == 0 && x + 1 <= 6) put(x + 1, y - 1, padTagLeft);
+        // The sign that points to the dock stands on the floor beside it.
+        if (x - 1 >= 1 && standable(x - 1, y) && !isOpening(x - 1, y)) put(x - 1, y, padTagRight);
+        else if (x + 1 <= 6 && standable(x + 1, y) && !isOpening(x + 1, y)) put(x + 1, y, padTagLeft);
         return true;
     });
 }

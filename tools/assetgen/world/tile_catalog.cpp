@@ -105,6 +105,12 @@ struct Catalog {
         special(padTagLeft, 0, 0);
         special(keycardDoor, allCells, allCells);
         for (int v = landerFirst; v <= catalogTiles; ++v) info[v] = TileInfo{TileKind::scenery, 0, 0, uint8_t(v - 391), false, 0, 0};
+        // The lander lies on the frost of the start screen, the machinery stands in the core chamber: both
+        // show their screen's back wall behind them.
+        for (int v = landerFirst; v < floorDecorFirst; ++v) {
+            info[v].group = v < coreMachineFirst ? 1 : 8;
+            info[v].onBackdrop = true;
+        }
         info[openKeycardDoor] = TileInfo{};
         info[brokenBridge] = TileInfo{};
     }
@@ -130,9 +136,10 @@ int rockTile(int group, uint8_t e, int variant) {
     unsigned v = unsigned(variant);
     switch (e) {
         case 0: {
-            // Six looks of plain rock, the marked ones rarer so that they stay special.
-            static const int looks[20] = {0, 0, 0, 0, 11, 11, 11, 11, 12, 12, 12, 12, 15, 15, 15, 13, 13, 14, 14, 14};
-            return look(looks[v % 20], group);
+            // Six looks of plain rock; the one with a feature is rare so that it stays special.
+            static const int looks[32] = {0,  0,  0,  0,  0,  0,  11, 11, 11, 11, 11, 11, 12, 12, 12, 12,
+                                          12, 12, 15, 15, 15, 15, 15, 15, 14, 14, 14, 14, 14, 0,  11, 13};
+            return look(looks[v % 32], group);
         }
         case U: {
             static const int looks[3] = {1, 12 + extraTopFirst, 12 + extraTopFirst + 1};
@@ -165,7 +172,11 @@ int hangingTile(int group, int variant) { return extraValue(group, extraHangingF
 
 int backdropTile(int group, uint8_t blackSides, int variant) {
     uint8_t sides = blackSides & (exposedDown | exposedLeft | exposedRight);
-    if (sides == 0) return extraValue(group, extraBackdropFirst + int(unsigned(variant) % backdropPlainLooks));
+    if (sides == 0) {
+        // The looks with marks of their own are the rarer ones.
+        static const int looks[8] = {0, 0, 0, 0, 0, 1, 1, 2};
+        return extraValue(group, extraBackdropFirst + looks[unsigned(variant) % 8]);
+    }
     if (sides == exposedDown) return extraValue(group, extraBackdropFirst + backdropPlainLooks + int(unsigned(variant) % 2));
     for (int k = 2; k < 6; ++k)
         if (backdropSides[k] == sides) return extraValue(group, extraBackdropFirst + backdropPlainLooks + k);
