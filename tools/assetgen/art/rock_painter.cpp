@@ -156,6 +156,50 @@ void details(Canvas& c, int ox, int oy, int group, int look) {
     }
 }
 
+// Plating and circuit blocks are four panels each; what each panel carries changes with the look, and
+// stays inside the panel, so any look joins any other.
+void panelMarks(Canvas& c, int ox, int oy, int group, int look) {
+    const GroupStyle& s = groupStyle(group);
+    bool circuit = s.surface == Surface::circuit;
+    Rgb trace = mix(s.accent, s.rock[2], 0.7f), pad = mix(s.accent, s.rock[3], 0.45f);
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            int x = ox + 32 * i, y = oy + 24 * j;
+            // Most panels are plain; circuit boards carry more than plating.
+            switch (hash3(group, j * 2 + i, look + 17) % (circuit ? 9 : 14)) {
+                case 1:
+                    if (circuit) {  // a trace turning a corner
+                        c.fillRect(x + 6, y + 7, 17, 1, trace);
+                        c.fillRect(x + 22, y + 7, 1, 10, trace);
+                        c.fillRect(x + 5, y + 6, 3, 3, pad);
+                        c.fillRect(x + 21, y + 16, 3, 3, pad);
+                    } else {  // a vent slot
+                        c.fillRect(x + 9, y + 10, 14, 3, s.rock[0]);
+                        c.fillRect(x + 9, y + 13, 14, 1, s.rock[4]);
+                    }
+                    break;
+                case 2:
+                    if (circuit) {  // parallel traces
+                        for (int k = 0; k < 3; ++k) c.fillRect(x + 8, y + 8 + 3 * k, 15, 1, trace);
+                        c.fillRect(x + 22, y + 7, 3, 9, pad);
+                    } else {  // a warning plate
+                        c.fillRect(x + 11, y + 9, 9, 6, glowRamp(2)[2]);
+                        c.fillRect(x + 13, y + 11, 5, 2, s.rock[0]);
+                    }
+                    break;
+                case 3:
+                    if (circuit) {  // vias
+                        for (int k = 0; k < 6; ++k) c.set(x + 10 + 5 * (k % 3), y + 9 + 5 * (k / 3), pad);
+                    } else {  // scratches
+                        c.line(x + 8, y + 16, x + 16, y + 8, s.rock[4]);
+                        c.line(x + 12, y + 17, x + 19, y + 10, s.rock[1]);
+                    }
+                    break;
+                default: break;
+            }
+        }
+}
+
 // The top of an exposed block: snow, grass, sand, crystal crust or plating, over a rim of light. Looks
 // 1 and 2 let the crust run down into the rock here and there.
 void paintCap(Canvas& c, int ox, int oy, int group, int look, int depthBase) {
@@ -218,6 +262,7 @@ void paintRockBody(Canvas& c, int ox, int oy, int w, int h, int group, float bri
 void paintRock(Canvas& c, int ox, int oy, int group, uint8_t e, int look) {
     const GroupStyle& s = groupStyle(group);
     paintBody(c, ox, oy, W, H, group, look, 0);
+    if (s.surface == Surface::metal || s.surface == Surface::circuit) panelMarks(c, ox, oy, group, look);
     bool up = e & 1, down = e & 2, left = e & 4, right = e & 8;
     if (!up && !down && !left && !right) {
         details(c, ox, oy, group, look);

@@ -30,10 +30,25 @@ float wrappedDistance(int x, int y, float sx, float sy) {
 StoneField::StoneField(int seed, int across, int down, int look) : samples_(size_t(W) * H) {
     Rng rng(uint64_t(uint32_t(seed)) * 0x9E37u + 17);
     float cw = float(W) / float(across), ch = float(H) / float(down);
+    // Seeds too close together make slivers of stone that would catch the eye, repeated in every tile.
+    auto apart = [&](float x, float y, const std::vector<Seed>& others) {
+        for (const Seed& o : others)
+            for (int oy = -H; oy <= H; oy += H)
+                for (int ox = -W; ox <= W; ox += W)
+                    if (std::hypot(o.x + float(ox) - x, (o.y + float(oy) - y) * squash) < 0.6f * std::min(cw, ch * squash)) return false;
+        return true;
+    };
     std::vector<Seed> seeds;
     for (int j = 0; j < down; ++j)
-        for (int i = 0; i < across; ++i)
-            seeds.push_back({float(i) * cw + 2 + rng.unit() * (cw - 4), float(j) * ch + 2 + rng.unit() * (ch - 4), j * across + i});
+        for (int i = 0; i < across; ++i) {
+            float x = 0, y = 0;
+            for (int attempt = 0; attempt < 30; ++attempt) {
+                x = float(i) * cw + 2 + rng.unit() * (cw - 4);
+                y = float(j) * ch + 2 + rng.unit() * (ch - 4);
+                if (apart(x, y, seeds)) break;
+            }
+            seeds.push_back({x, y, j * across + i});
+        }
     compute(seeds);
     if (look == 0) return;
 
