@@ -106,19 +106,42 @@ void doorTile(Canvas& c, int ox, int oy, bool rightward) {
     for (int i = 0; i < 3; ++i) c.fillRect(ox + 22 + i * 8, oy + 36, 4, 3, glowRamp(4)[2 + (i == 1)]);
 }
 
+// The three lift styles share their metal and differ in the colour of their lamps, so a lift suits any
+// group's rock.
+const Ramp& liftLamp(int style) { return glowRamp(style == 0 ? 2 : style == 1 ? 0 : 1); }
+
 void liftArch(Canvas& c, int ox, int oy, int style, bool front) {
-    const Ramp& r = style == 1 ? metal() : groupStyle(style == 0 ? 2 : 1).rock;
     if (!front) {
         c.fillRect(ox + 8, oy + 4, 48, 44, colours::deep);
         for (int y = 8; y < 44; y += 8) c.fillRect(ox + 12, oy + y, 40, 1, rgb(24, 28, 44));
         plate(c, ox + 10, oy + 42, 44, 6, metal(), 2);
-        for (int i = 0; i < 4; ++i) c.fillRect(ox + 14 + i * 10, oy + 44, 4, 2, glowRamp(0)[3]);
+        for (int i = 0; i < 4; ++i) c.fillRect(ox + 14 + i * 10, oy + 44, 4, 2, liftLamp(style)[3]);
         return;
+    }
+    plate(c, ox, oy, 10, H, metal(), 2);
+    plate(c, ox + 54, oy, 10, H, metal(), 2);
+    plate(c, ox, oy, W, 8, metal(), 3);
+    c.fillRect(ox + 26, oy + 2, 12, 4, liftLamp(style)[3]);
+}
+
+// A lift's tube through the rock: metal frames either side of dark glass, rings every 12 pixels. The
+// front, drawn over a rider, keeps the frames and rings and lets the rider show through the glass.
+void liftTube(Canvas& c, int ox, int oy, int style, bool front) {
+    const Ramp& r = metal();
+    if (!front) {
+        for (int y = 0; y < H; ++y)
+            for (int x = 10; x < 54; ++x) c.set(ox + x, oy + y, mix(colours::deep, rgb(30, 44, 70), 0.3f + 0.4f * float(x < 20)));
+        c.fillRect(ox + 14, oy, 1, H, rgb(60, 80, 110));
+    } else {
+        for (int y = 0; y < H; y += 2) c.set(ox + 14, oy + y, rgb(120, 150, 190));
     }
     plate(c, ox, oy, 10, H, r, 2);
     plate(c, ox + 54, oy, 10, H, r, 2);
-    plate(c, ox, oy, W, 8, r, 3);
-    c.fillRect(ox + 26, oy + 2, 12, 4, glowRamp(style == 1 ? 2 : 0)[3]);
+    for (int y = 4; y < H; y += 12) {
+        plate(c, ox + 10, oy + y, 44, 3, r, 3);
+        c.fillRect(ox + 3, oy + y, 4, 2, liftLamp(style)[3]);
+        c.fillRect(ox + 57, oy + y, 4, 2, liftLamp(style)[3]);
+    }
 }
 
 void teleporterTile(Canvas& c, int ox, int oy) {
@@ -329,12 +352,9 @@ void paintDeviceTile(Canvas& c, int ox, int oy, int value) {
             if (value == padDock) hoverPad(c, ox + 16, oy + 26, false);
             else for (int x = 12; x < 52; x += 6) c.fillRect(ox + x, oy + 41, 3, 2, glowRamp(1)[3]);
             return;
-        case tunnelShaft1:
-        case tunnelShaft2:
-        case tunnelShaft3:
-            paintRockBody(c, ox, oy, W, H, value == tunnelShaft1 ? 7 : value == tunnelShaft2 ? 2 : 1, -0.1f);
-            c.fillRect(ox + 16, oy, 32, H, colours::deep);
-            return;
+        case tunnelShaft2: liftTube(c, ox, oy, 0, false); return;
+        case tunnelShaft1: liftTube(c, ox, oy, 1, false); return;
+        case tunnelShaft3: liftTube(c, ox, oy, 2, false); return;
         case teleporter: teleporterTile(c, ox, oy); return;
         case doorRightward: doorTile(c, ox, oy, true); return;
         case doorLeftward: doorTile(c, ox, oy, false); return;
@@ -407,17 +427,8 @@ void paintTagFrame(Canvas& c, int ox, int oy, bool right, int frame) {
 void paintTunnelFront(Canvas& c, int ox, int oy, int front) {
     using namespace orbworld;
     switch (front) {
-        case 1: case 3: {  // shaft through rock: a closed lift tube
-            int group = front == 1 ? 7 : 2;
-            paintRockBody(c, ox, oy, W, H, group, -0.05f);
-            const Ramp& r = metalRamp();
-            for (int y = 0; y < H; ++y)
-                for (int x = 16; x < 48; ++x) c.set(ox + x, oy + y, r.shade(0.75f - std::fabs(float(x) - 26.0f) / 26.0f, x, y));
-            for (int y = 4; y < H; y += 12) c.fillRect(ox + 22, oy + y, 20, 3, glowRamp(front == 1 ? 2 : 0)[1]);
-            c.fillRect(ox + 16, oy, 1, H, colours::outline);
-            c.fillRect(ox + 47, oy, 1, H, colours::outline);
-            return;
-        }
+        case 1: liftTube(c, ox, oy, 1, true); return;
+        case 3: liftTube(c, ox, oy, 0, true); return;
         case 2: liftArch(c, ox, oy, 0, true); return;
         case 4: liftArch(c, ox, oy, 0, true); return;
         case 5: liftArch(c, ox, oy, 1, true); return;

@@ -255,10 +255,6 @@ void paintCrystal(Canvas& c, int x, int y, int height, int halfWidth, int lean, 
     }
 }
 
-void paintRockBody(Canvas& c, int ox, int oy, int w, int h, int group, float brightness) {
-    paintBody(c, ox, oy, w, h, group, 0, brightness);
-}
-
 void paintRock(Canvas& c, int ox, int oy, int group, uint8_t e, int look) {
     const GroupStyle& s = groupStyle(group);
     paintBody(c, ox, oy, W, H, group, look, 0);

@@ -18,7 +18,4 @@ void paintHanging(Canvas& c, int ox, int oy, int group, int look);
 // dim 0–1 sinks it into the dark for the back wall.
 void paintCrystal(Canvas& c, int x, int y, int height, int halfWidth, int lean, const Ramp& glow, float dim);
 
-// The body texture alone (no edges), with a brightness offset: for set pieces cut into rock.
-void paintRockBody(Canvas& c, int ox, int oy, int w, int h, int group, float brightness);
-
 }  // namespace assetgen
