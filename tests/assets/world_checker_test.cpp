@@ -103,6 +103,17 @@ TEST(WorldChecker, NamesTheFaultsOfABrokenWorld) {
                  for (int x = 0; x < screenColumns; ++x)
                      if (m.cell(300, x, y) == 0) m.setCell(300, x, y, backdropTile(1, 0, 0));
          }, "back wall keeps aliens off screen 300"},
+        {"back wall around every roomy spot", [](WorldMap& m) {
+             for (int s = 1; s <= screenCount; ++s) {
+                 bool any = false;
+                 for (const Spot& spot : screenSpots(m, s))
+                     if (spot.powerupRoom && s != coreScreen) {
+                         m.setCell(s, spot.x, spot.y - 2, backdropTile(1, 0, 0));
+                         any = true;
+                     }
+                 if (any) return;
+             }
+         }, "too few spots with room for a power-up"},
         {"passages coloured by another group", [](WorldMap& m) {
              for (int i = 0; i < screenColumns * screenRows; ++i)
                  if (int v = m.cell(300, i % 8, i / 8); v > 1 && v < 121) {

@@ -5,6 +5,8 @@
 // - a passage takes its colour from the first tile 2–120 in drawing order: wall tiles lie outside that
 //   range, and a ledge that decides a screen's colour keeps its value;
 // - collisions and actions come from the tile's entry: the wall's entries are empty;
+// - power-ups and elements go to spots with empty cells around them where a screen has such spots: each
+//   screen keeps one of each kind, so the game still has a choice of places;
 // - aliens appear only in empty cells: each screen keeps enough of them to fill its four slots quickly.
 // The core screen, where nothing can be picked up or entered, is walled in completely: it has no spots.
 #pragma once
@@ -22,6 +24,9 @@ namespace orbworld {
 float alienPlacementChance(const WorldMap& map, int screen);
 // Each screen keeps at least this chance, or the chance it had before the wall when that was lower.
 constexpr float leastAlienPlacementChance = 0.15f;
+
+// Spots with room for a power-up, and for an element, that each screen keeps (when it had them).
+constexpr int roomySpotsKept = 1;
 
 struct BackdropReport {
     int cells = 0;                // empty cells given the wall
