@@ -31,3 +31,23 @@ void CommandRegistry::fill(CommandRegistry& registry) {
     linkAllModules(addToFilling);
     filling = nullptr;
 }
+
+static std::vector<RegisteredCommand>* listing = nullptr;
+static const char* listingModule = nullptr;
+
+static void addToListing(const char* name, int32_t) {
+    if (name[0] != '_') listing->push_back({listingModule, name});
+}
+
+std::vector<RegisteredCommand> registeredCommands() {
+    std::vector<RegisteredCommand> commands;
+    listing = &commands;
+    listingModule = "runtime";
+    runtime_link(addToListing);
+    for (size_t i = 0; i < libraryModuleCount; ++i) {
+        listingModule = libraryModules[i].name;
+        libraryModules[i].link(addToListing);
+    }
+    listing = nullptr;
+    return commands;
+}

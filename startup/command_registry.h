@@ -5,6 +5,16 @@
 #include <unordered_map>
 #include <vector>
 
+// A registered command (not an internal name) and the module that registers it: "runtime" for the
+// runtime's own commands, else the module's name ("graphics").
+struct RegisteredCommand {
+    const char* module;
+    const char* signature;
+};
+
+// Every registered command in registration order.
+std::vector<RegisteredCommand> registeredCommands();
+
 class CommandRegistry {
 public:
     struct Entry {

@@ -55,3 +55,26 @@ std::optional<Signature> parseSignature(std::string_view text) {
     }
     return sig;
 }
+
+static std::string typeSuffix(char tag) { return tag == '#' || tag == '$' ? std::string(1, tag) : std::string(); }
+
+std::string formatSignature(const Signature& signature) {
+    bool function = signature.result != 0;
+    std::string text = signature.name + typeSuffix(signature.result);
+    std::string parameters;
+    bool optional = false;
+    for (size_t i = 0; i < signature.parameters.size(); ++i) {
+        const SignatureParameter& p = signature.parameters[i];
+        if (p.hasDefault && !optional) {
+            optional = true;
+            parameters += i == 0 ? "[" : " [, ";
+        } else if (i > 0) {
+            parameters += ", ";
+        }
+        parameters += p.name + typeSuffix(p.type);
+        if (p.hasDefault) parameters += " = " + (p.type == '$' ? "\"" + p.defaultValue + "\"" : p.defaultValue);
+    }
+    if (optional) parameters += "]";
+    if (function) return text + "(" + parameters + ")";
+    return parameters.empty() ? text : text + " " + parameters;
+}

@@ -27,3 +27,9 @@ std::string linkerName(std::string_view registered);
 
 // The bare command name, for messages: "%KeyDown%key" -> "KeyDown", "_vnStrLoad" -> "_vnStrLoad".
 std::string commandName(std::string_view registered);
+
+// How a command is written in a program, as messages and the reference show it: parameters carry their
+// type tags, those that may be left off stand in brackets with their defaults, and a command with a result
+// is written as a function with its result tag. "DrawImage image, x, y [, frame = 0]",
+// "Rnd#(from# [, to# = 0])", "MilliSecs()", "Cls".
+std::string formatSignature(const Signature& signature);

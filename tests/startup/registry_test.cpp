@@ -78,3 +78,35 @@ TEST(Registry, RuntimeInterfaceEnumeratesThenEmpties) {
     EXPECT_NE(runtime->nextSymbol(), nullptr);            // a new enumeration starts over
     runtime->shutdown();
 }
+
+TEST(Registry, SignaturesAreShownAsProgramsWriteThem) {
+    struct Case {
+        const char* registered;
+        const char* shown;
+    } cases[] = {
+        {"DrawImage%image%x%y%frame=0", "DrawImage image, x, y [, frame = 0]"},
+        {"Text%x%y$text%centre_x=0%centre_y=0", "Text x, y, text$ [, centre_x = 0, centre_y = 0]"},
+        {"#Rnd#from#to=0", "Rnd#(from# [, to# = 0])"},
+        {"$Left$string%count", "Left$(string$, count)"},
+        {"%MilliSecs", "MilliSecs()"},
+        {"Flip%vwait=1", "Flip [vwait = 1]"},
+        {"#JoyX%port=0", "JoyX#([port = 0])"},
+        {"AppTitle$title$close_prompt=\"\"", "AppTitle title$ [, close_prompt$ = \"\"]"},
+        {"Cls", "Cls"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatSignature(*parseSignature(c.registered)), c.shown);
+}
+
+TEST(Registry, CommandsAreListedWithTheirModules) {
+    std::vector<RegisteredCommand> commands = registeredCommands();
+    ASSERT_EQ(commands.size(), 293u);
+    auto moduleOf = [&](const std::string& signature) -> std::string {
+        for (const RegisteredCommand& c : commands)
+            if (signature == c.signature) return c.module;
+        return "";
+    };
+    EXPECT_EQ(moduleOf("End"), "runtime");
+    EXPECT_EQ(moduleOf("RuntimeStats"), "basic");
+    EXPECT_EQ(moduleOf("%KeyDown%key"), "input");
+    EXPECT_EQ(moduleOf("$NetMsgData"), "multiplay");
+}
