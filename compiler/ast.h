@@ -32,11 +32,16 @@ struct Location {
 class Diagnostics {
 public:
     void error(const Location& where, const std::string& message);
+    void warning(const Location& where, const std::string& message);
     bool empty() const { return errors_.empty(); }
     std::vector<CompileError>& errors() { return errors_; }
+    std::vector<CompileError>& warnings() { return warnings_; }
 
 private:
+    static CompileError diagnostic(const Location& where, const std::string& message, CompileError::Severity severity);
+
     std::vector<CompileError> errors_;
+    std::vector<CompileError> warnings_;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -296,6 +301,8 @@ void loadCommands(Program& program, const std::vector<std::string>& registered);
 // Phases.
 void parseProgram(Program& program, const std::vector<Token>& tokens, Diagnostics& diagnostics);
 void checkProgram(Program& program, Diagnostics& diagnostics);
+// Warnings about a checked program without errors.
+void warnProgram(Program& program, Diagnostics& diagnostics);
 std::vector<uint8_t> generateImage(Program& program, const CompileOptions& options);
 
 // Constant folding: the literal an expression reduces to, or null. Used for Const, Data, defaults, Step

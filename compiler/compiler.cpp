@@ -23,15 +23,21 @@ CompileResult phases(const std::string& path, const std::string* text, const std
     loadCommands(program, commands);
     parseProgram(program, tokens, diagnostics);
     checkProgram(program, diagnostics);
-    if (diagnostics.empty()) result.image = generateImage(program, options);
+    if (diagnostics.empty()) {
+        warnProgram(program, diagnostics);
+        result.image = generateImage(program, options);
+    }
     result.errors = std::move(diagnostics.errors());
+    result.warnings = std::move(diagnostics.warnings());
     // In reading order: by file as first read, then by position.
     std::map<std::string, size_t> fileOrder;
     for (const SourceFile& file : files) fileOrder.emplace(file.path, fileOrder.size());
-    std::stable_sort(result.errors.begin(), result.errors.end(), [&](const CompileError& a, const CompileError& b) {
+    auto inReadingOrder = [&](const CompileError& a, const CompileError& b) {
         size_t fa = fileOrder.count(a.file) ? fileOrder[a.file] : 0, fb = fileOrder.count(b.file) ? fileOrder[b.file] : 0;
         return std::tie(fa, a.line, a.column) < std::tie(fb, b.line, b.column);
-    });
+    };
+    std::stable_sort(result.errors.begin(), result.errors.end(), inReadingOrder);
+    std::stable_sort(result.warnings.begin(), result.warnings.end(), inReadingOrder);
     return result;
 }
 

@@ -10,20 +10,25 @@ struct CompileOptions {
     bool debug = false;  // index and null-object checks, statement and scope reports
 };
 
+// An error, which stops the compile, or a warning, which only points at something that is probably a
+// mistake.
 struct CompileError {
+    enum class Severity { Error, Warning };
+    Severity severity = Severity::Error;
     std::string file;
     int line = 0;
     int column = 0;
     std::string message;
     std::string sourceLine;  // the text of the line, for a caret under the column
 
-    // "FILE:LINE:COL: error: MESSAGE"
+    // "FILE:LINE:COL: error: MESSAGE" or "FILE:LINE:COL: warning: MESSAGE"
     std::string text() const;
 };
 
 struct CompileResult {
     std::vector<uint8_t> image;  // empty when there are errors
     std::vector<CompileError> errors;
+    std::vector<CompileError> warnings;  // looked for only when there are no errors
     int lines = 0;               // source lines read, includes counted
     bool ok() const { return errors.empty(); }
 };

@@ -4,7 +4,8 @@
 namespace vorn {
 
 std::string CompileError::text() const {
-    return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " + message;
+    const char* kind = severity == Severity::Warning ? ": warning: " : ": error: ";
+    return file + ":" + std::to_string(line) + ":" + std::to_string(column) + kind + message;
 }
 
 std::string SourceFile::lineText(int line) const {
@@ -21,7 +22,17 @@ constexpr size_t maxErrors = 200;
 
 void Diagnostics::error(const Location& where, const std::string& message) {
     if (errors_.size() >= maxErrors) return;
+    errors_.push_back(diagnostic(where, message, CompileError::Severity::Error));
+}
+
+void Diagnostics::warning(const Location& where, const std::string& message) {
+    if (warnings_.size() >= maxErrors) return;
+    warnings_.push_back(diagnostic(where, message, CompileError::Severity::Warning));
+}
+
+CompileError Diagnostics::diagnostic(const Location& where, const std::string& message, CompileError::Severity severity) {
     CompileError error;
+    error.severity = severity;
     if (where.file) {
         error.file = where.file->path;
         error.sourceLine = where.file->lineText(where.line);
@@ -29,7 +40,7 @@ void Diagnostics::error(const Location& where, const std::string& message) {
     error.line = where.line;
     error.column = where.column;
     error.message = message;
-    errors_.push_back(std::move(error));
+    return error;
 }
 
 std::string typeName(const Type& type) {
