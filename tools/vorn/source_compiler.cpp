@@ -13,7 +13,7 @@ static std::vector<std::string> registeredNames() {
 }
 
 // A long line is shown as the part around the column, marked with "..." where it is cut.
-static void printError(const vorn::CompileError& error) {
+static void printDiagnostic(const vorn::CompileError& error) {
     std::fprintf(stderr, "%s\n", error.text().c_str());
     if (error.sourceLine.empty() || error.column < 1) return;
     constexpr size_t width = 100;
@@ -32,7 +32,8 @@ vorn::CompileResult compileSourceFile(const std::string& path, bool debug) {
     vorn::CompileOptions options;
     options.debug = debug;
     vorn::CompileResult result = vorn::compileFile(path, registeredNames(), options);
-    for (const vorn::CompileError& error : result.errors) printError(error);
+    for (const vorn::CompileError& error : result.errors) printDiagnostic(error);
+    for (const vorn::CompileError& warning : result.warnings) printDiagnostic(warning);
     return result;
 }
 

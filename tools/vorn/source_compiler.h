@@ -1,11 +1,12 @@
 // Compiling a source file for the vorn subcommands: the runtime's registered names as the command set, and
-// compile errors printed to standard error in the FILE:LINE:COL form, each with its line and a caret.
+// compile errors and warnings printed to standard error in the FILE:LINE:COL form, each with its line and a
+// caret.
 #pragma once
 #include <string>
 
 #include "compiler/compiler.h"
 
-// Compiles path; prints every error. The result's image is empty when there were errors.
+// Compiles path; prints every error and warning. The result's image is empty when there were errors.
 vorn::CompileResult compileSourceFile(const std::string& path, bool debug);
 
 // Parses "[--debug] PROG.vb [-o OUT]" style arguments shared by build, compile and check.
