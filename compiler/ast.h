@@ -174,6 +174,7 @@ struct LabelDecl {
 struct Command {
     std::string name;     // lower case
     std::string spelling;
+    std::string shown;    // as programs write it, for messages: "DrawImage image, x, y [, frame = 0]"
     std::string linkName;
     char result = 0;
     struct Param {
@@ -294,6 +295,9 @@ struct Program {
         return &nodes.back();
     }
 };
+
+// A program function as programs write a call of it, for messages: "clamp#(v# [, lo# = 0, hi# = 1])".
+std::string signatureOf(const FunctionDecl& function);
 
 // Builds the command table from the registered names.
 void loadCommands(Program& program, const std::vector<std::string>& registered);

@@ -2,6 +2,7 @@
 // and makes each conversion explicit (Convert and Truth nodes), so that code generation needs no rules of
 // its own.
 #include "compiler/ast.h"
+#include "compiler/near_names.h"
 
 namespace vorn {
 
@@ -47,6 +48,30 @@ private:
     [[noreturn]] void fail(const Location& where, const std::string& message) {
         error(where, message);
         throw CheckError{};
+    }
+
+    // ---- names for "did you mean"
+
+    std::vector<std::string> callableNames() const {
+        std::vector<std::string> names;
+        for (const FunctionDecl& f : p_.functions)
+            if (!f.isMain) names.push_back(f.spelling);
+        for (const auto& [name, command] : p_.commands) names.push_back(command.spelling);
+        return names;
+    }
+
+    std::vector<std::string> typeNames() const {
+        std::vector<std::string> names;
+        for (const TypeDecl& t : p_.types) names.push_back(t.spelling);
+        return names;
+    }
+
+    std::string undefinedLabel(const Node* n) const {
+        std::vector<std::string> names;
+        for (const LabelDecl& l : p_.labels) names.push_back(l.spelling);
+        std::vector<std::string> near = nearNames(n->spelling, names);
+        for (std::string& name : near) name = "." + name;
+        return "label '." + n->spelling + "' is not defined" + didYouMean(near);
     }
 
     // ---- declarations
@@ -184,7 +209,7 @@ private:
         case '.': {
             auto found = p_.typesByName.find(typeNameText);
             if (found == p_.typesByName.end()) {
-                error(where, "unknown type '" + typeNameText + "'");
+                error(where, "unknown type '" + typeNameText + "'" + didYouMean(nearNames(typeNameText, typeNames())));
                 return Type::of(Kind::Error);
             }
             return Type::objectOf(found->second);
@@ -520,7 +545,7 @@ private:
         case NodeKind::Restore:
             if (!n->name.empty()) {
                 auto found = p_.labelsByName.find(n->name);
-                if (found == p_.labelsByName.end()) fail(n->typeLoc, "label '." + n->spelling + "' is not defined");
+                if (found == p_.labelsByName.end()) fail(n->typeLoc, undefinedLabel(n));
                 n->label = found->second;
             }
             break;
@@ -552,7 +577,7 @@ private:
 
     TypeDecl* typeNamed(const std::string& name, const Location& where) {
         auto found = p_.typesByName.find(name);
-        if (found == p_.typesByName.end()) fail(where, "unknown type '" + name + "'");
+        if (found == p_.typesByName.end()) fail(where, "unknown type '" + name + "'" + didYouMean(nearNames(name, typeNames())));
         return found->second;
     }
 
@@ -612,14 +637,15 @@ private:
                 fail(n->loc, "function '" + f->spelling + "' returns " + typeName(f->result));
             std::vector<Type> params;
             for (Variable* v : f->params) params.push_back(v->type);
-            arguments(n, f->spelling, params, [&](size_t i) { return f->defaults[i] ? copyLiteral(f->defaults[i], n->loc) : nullptr; });
+            arguments(n, f->spelling, signatureOf(*f), params,
+                      [&](size_t i) { return f->defaults[i] ? copyLiteral(f->defaults[i], n->loc) : nullptr; });
             n->type = f->result;
             return n->type;
         }
         const Command* c = command(n->name);
         if (!c) {
             if (p_.arraysByName.count(n->name)) fail(n->loc, "array '" + n->spelling + "' used as a statement");
-            fail(n->loc, "unknown command or function '" + n->spelling + "'");
+            fail(n->loc, "unknown command or function '" + n->spelling + "'" + didYouMean(nearNames(n->spelling, callableNames())));
         }
         n->command = c;
         Type result = c->result == '%'   ? Type::of(Kind::Int)
@@ -632,7 +658,7 @@ private:
         std::vector<Type> params;
         for (const Command::Param& param : c->params)
             params.push_back(Type::of(param.type == '#' ? Kind::Float : param.type == '$' ? Kind::String : Kind::Int));
-        arguments(n, c->spelling, params, [&](size_t i) -> Node* {
+        arguments(n, c->spelling, c->shown, params, [&](size_t i) -> Node* {
             const Command::Param& param = c->params[i];
             if (!param.hasDefault) return nullptr;
             if (param.type == '$') {
@@ -649,11 +675,25 @@ private:
         return result;
     }
 
+    // "3 arguments", "3 or 4 arguments", "3 to 5 arguments", "no arguments".
+    static std::string argumentCount(size_t least, size_t most) {
+        if (most == 0) return "no arguments";
+        std::string count = least == most       ? std::to_string(least)
+                            : most == least + 1 ? std::to_string(least) + " or " + std::to_string(most)
+                                                : std::to_string(least) + " to " + std::to_string(most);
+        return count + (most == 1 ? " argument" : " arguments");
+    }
+
     template <class DefaultOf>
-    void arguments(Node* n, const std::string& name, const std::vector<Type>& params, DefaultOf defaultOf) {
-        if (n->args.size() > params.size())
-            fail(n->args[params.size()]->loc, "too many arguments for '" + name + "' (it takes " +
-                                                   std::to_string(params.size()) + ")");
+    void arguments(Node* n, const std::string& name, const std::string& signature, const std::vector<Type>& params,
+                   DefaultOf defaultOf) {
+        size_t least = params.size();
+        while (least > 0 && defaultOf(least - 1)) --least;
+        if (n->args.size() > params.size() || n->args.size() < least) {
+            std::string message = "'" + name + "' takes " + argumentCount(least, params.size()) + ", not " +
+                                  std::to_string(n->args.size()) + ": " + signature;
+            fail(n->args.size() > params.size() ? n->args[params.size()]->loc : n->loc, message);
+        }
         bool failed = false;
         for (size_t i = 0; i < n->args.size(); ++i) {
             try {
@@ -665,8 +705,6 @@ private:
         }
         for (size_t i = n->args.size(); i < params.size(); ++i) {
             Node* value = defaultOf(i);
-            if (!value) fail(n->loc, "'" + name + "' needs " + std::to_string(i + 1) + " argument" + (i ? "s" : "") +
-                                         " or more");
             coerce(value, params[i], "as a default");
             n->args.push_back(value);
         }
@@ -726,7 +764,7 @@ private:
 
     void jump(Node* n) {
         auto found = p_.labelsByName.find(n->name);
-        if (found == p_.labelsByName.end()) fail(n->typeLoc, "label '." + n->spelling + "' is not defined");
+        if (found == p_.labelsByName.end()) fail(n->typeLoc, undefinedLabel(n));
         LabelDecl* label = found->second;
         FunctionDecl* owner = current_->isMain ? nullptr : current_;
         if (label->owner != owner) fail(n->typeLoc, "label '." + n->spelling + "' is in another function");
@@ -965,7 +1003,9 @@ private:
                 fail(n->loc, "field '" + n->spelling + "' is " + typeName(n->type));
             return;
         }
-        fail(n->loc, "type '" + decl->spelling + "' has no field '" + n->spelling + "'");
+        std::vector<std::string> fields;
+        for (const FieldDecl& f : decl->fields) fields.push_back(f.spelling);
+        fail(n->loc, "type '" + decl->spelling + "' has no field '" + n->spelling + "'" + didYouMean(nearNames(n->spelling, fields)));
     }
 
     void unaryOp(Node*& n) {

@@ -14,6 +14,7 @@ void loadCommands(Program& program, const std::vector<std::string>& registered) 
         command.name = signature->name;
         for (char& c : command.name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         command.linkName = linkerName(name);
+        command.shown = formatSignature(*signature);
         command.result = signature->result;
         for (const SignatureParameter& p : signature->parameters)
             command.params.push_back({p.type, p.hasDefault, p.defaultValue});

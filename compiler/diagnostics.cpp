@@ -1,5 +1,6 @@
 // Compile errors: where they are and what they say.
 #include "compiler/ast.h"
+#include "core/number_text.h"
 
 namespace vorn {
 
@@ -53,6 +54,42 @@ std::string typeName(const Type& type) {
     case Kind::Error: return "error";
     }
     return "?";
+}
+
+// A parameter's or result's tag as programs write it: "#", "$", ".Player", or nothing for an int.
+static std::string tagOf(const Type& type) {
+    switch (type.kind) {
+    case Kind::Float: return "#";
+    case Kind::String: return "$";
+    case Kind::Object: return type.object ? "." + type.object->spelling : "";
+    default: return "";
+    }
+}
+
+static std::string literalText(const Node* value) {
+    switch (value->kind) {
+    case NodeKind::IntLit: return std::to_string(value->intValue);
+    case NodeKind::FloatLit: return formatFloat(value->floatValue);
+    case NodeKind::StrLit: return "\"" + value->text + "\"";
+    default: return "Null";
+    }
+}
+
+std::string signatureOf(const FunctionDecl& function) {
+    std::string text = function.spelling + tagOf(function.result) + "(";
+    bool optional = false;
+    for (size_t i = 0; i < function.params.size(); ++i) {
+        const Node* value = i < function.defaults.size() ? function.defaults[i] : nullptr;
+        if (value && !optional) {
+            optional = true;
+            text += i == 0 ? "[" : " [, ";
+        } else if (i > 0) {
+            text += ", ";
+        }
+        text += function.params[i]->spelling + tagOf(function.params[i]->type);
+        if (value) text += " = " + literalText(value);
+    }
+    return text + (optional ? "])" : ")");
 }
 
 bool sameType(const Type& a, const Type& b) { return a.kind == b.kind && a.object == b.object; }

@@ -42,13 +42,14 @@ std::vector<std::string> nearNames(const std::string& name, const std::vector<st
         std::string other = lower(candidate);
         if (other == wanted) continue;
         // A name that starts with what was typed is close however much longer it is ("Draw" -> "DrawImage").
-        size_t distance = other.rfind(wanted, 0) == 0 && wanted.size() >= 4 ? allowed : editDistance(wanted, other, allowed);
+        size_t distance = editDistance(wanted, other, allowed);
+        if (distance > allowed && other.rfind(wanted, 0) == 0 && wanted.size() >= 4) distance = allowed;
         if (distance <= allowed) found.push_back({distance, candidate});
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> names;
     for (const auto& [distance, candidate] : found) {
-        if (names.size() == limit) break;
+        if (names.size() == limit || distance > found.front().first + 1) break;  // far behind the nearest
         if (std::find(names.begin(), names.end(), candidate) == names.end()) names.push_back(candidate);
     }
     return names;

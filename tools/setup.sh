@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential gcc-multilib g++-multilib cmake ninja-build pkg-config lua5.4
   xvfb xauth xdotool
+  chromium nlohmann-json3-dev
   libsdl2-dev:i386
   libfreeimage-dev:i386
   libfreetype-dev:i386 libfontconfig-dev:i386 fonts-dejavu-core fonts-liberation

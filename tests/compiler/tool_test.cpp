@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 #include "compiler/module_image.h"
@@ -114,6 +115,66 @@ TEST(VornTool, BuildMakesAnExecutableThatRunsOnItsOwn) {
     ProcessResult loud = runProcess({exe, "go"});
     EXPECT_EQ(loud.status, 0);  // the stand-alone runtime exits 0 after showing the error
     EXPECT_NE(loud.err.find("BUILT!"), std::string::npos) << loud.err;
+}
+
+TEST(VornTool, HelpListsTheCommandsAndShowsOne) {
+    ProcessResult list = runProcess({vorn, "help"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_NE(list.out.find("Images (graphics)\n  LoadImage  LoadAnimImage"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("Keyboard, mouse and joysticks (input)\n  KeyDown"), std::string::npos);
+
+    ProcessResult entry = runProcess({vorn, "help", "drawimage"});
+    EXPECT_EQ(entry.status, 0);
+    EXPECT_EQ(entry.out.rfind("DrawImage  (Images, module graphics)\n\n    DrawImage image, x, y [, frame = 0]\n", 0), 0u)
+        << entry.out;
+    EXPECT_NE(entry.out.find("Errors: "), std::string::npos);
+
+    ProcessResult topic = runProcess({vorn, "help", "key", "codes"});
+    EXPECT_EQ(topic.status, 0);
+    EXPECT_NE(topic.out.find("1     Escape"), std::string::npos) << topic.out;
+
+    ProcessResult unknown = runProcess({vorn, "help", "DrawImag"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "vorn: no command or topic 'DrawImag'; did you mean 'DrawImage'?\n");
+}
+
+TEST(VornTool, HelpAndVersionOptions) {
+    ProcessResult help = runProcess({vorn, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: vorn run", 0), 0u);
+    EXPECT_NE(help.out.find("vorn help [NAME]"), std::string::npos);
+    ProcessResult version = runProcess({vorn, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("vorn ", 0), 0u);
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(version.out[5]))) << version.out;
+    EXPECT_EQ(runProcess({vorn}).status, 2);
+    EXPECT_EQ(runProcess({vorn, "frobnicate"}).status, 2);
+}
+
+TEST(VornTool, AMissingProgramIsNamedPlainly) {
+    std::string dir = makeTempDir();
+    std::string missing = dir + "/nosuch.vb";
+    for (std::vector<std::string> argv : std::vector<std::vector<std::string>>{
+             {vorn, "run", missing}, {vorn, "check", missing}, {vorn, "build", missing, "-o", dir + "/x"}, {vorn, "check", dir}}) {
+        ProcessResult result = runProcess(argv);
+        EXPECT_EQ(result.status, 2) << argv[1];
+        EXPECT_EQ(result.err, "vorn: cannot open '" + argv[2] + "'\n") << argv[1];
+    }
+}
+
+TEST(VornTool, WarningsArePrintedAndTheProgramStillRuns) {
+    std::string dir = makeTempDir();
+    std::string path = writeProgram(dir, "typo.vb", "score = 10\nRuntimeError \"score \" + scroe\n");
+    ProcessResult check = runProcess({vorn, "check", path});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.err.rfind(path + ":2:25: warning: 'scroe' is read but never given a value, so it is always 0; did you mean "
+                              "'score'?\n    RuntimeError \"score \" + scroe\n", 0),
+              0u)
+        << check.err;
+    ProcessResult run = runProcess({vorn, "run", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("warning: 'scroe'"), std::string::npos);
+    EXPECT_NE(run.err.find("score 0"), std::string::npos) << run.err;
 }
 
 }  // namespace

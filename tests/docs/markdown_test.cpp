@@ -22,7 +22,7 @@ TEST(Markdown, ReadsTheBlocksTheDocumentationUses) {
         "\n"
         "| a | b |\n"
         "|---|---|\n"
-        "| `x\\|y` | 2 |\n"
+        "| `x\\|y` | \\` |\n"
         "\n"
         "```vorn\n"
         "# not a heading\n"
@@ -37,6 +37,7 @@ TEST(Markdown, ReadsTheBlocksTheDocumentationUses) {
     EXPECT_TRUE(blocks[3].ordered);
     ASSERT_EQ(blocks[4].rows.size(), 2u);
     EXPECT_EQ(blocks[4].rows[1][0], "`x|y`");
+    EXPECT_EQ(blocks[4].rows[1][1], "\\`");
     EXPECT_EQ(blocks[5].info, "vorn");
     EXPECT_EQ(blocks[5].text, "# not a heading\n");
     EXPECT_EQ(blocks[5].line, 18);

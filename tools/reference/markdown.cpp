@@ -90,6 +90,9 @@ std::vector<std::string> tableCells(const std::string& line) {
         if (c == '\\' && i + 1 < t.size() && t[i + 1] == '|') {
             cell += inCode ? "|" : "\\|";  // inside code the escape only keeps the pipe in its cell
             ++i;
+        } else if (c == '\\' && i + 1 < t.size() && !inCode) {
+            cell += t.substr(i, 2);  // an escaped backtick opens no code span
+            ++i;
         } else if (c == '`') {
             inCode = !inCode;
             cell += c;

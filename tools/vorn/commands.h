@@ -6,3 +6,4 @@ int runCommand(int argc, char** argv);
 int buildCommand(int argc, char** argv);
 int compileCommand(int argc, char** argv);
 int checkCommand(int argc, char** argv);
+int helpCommand(int argc, char** argv);

@@ -1,5 +1,7 @@
 #include "tools/vorn/source_compiler.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "startup/command_registry.h"
@@ -28,7 +30,22 @@ static void printDiagnostic(const vorn::CompileError& error) {
     std::fprintf(stderr, "    %s%s%s\n    %s^\n", prefix.c_str(), shown.c_str(), suffix.c_str(), caret.c_str());
 }
 
+// A program file that cannot be read is the tool's complaint, not a compile error at some line of it.
+static bool readable(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file) std::fclose(file);
+    return file != nullptr;
+}
+
 vorn::CompileResult compileSourceFile(const std::string& path, bool debug) {
+    if (!readable(path)) {
+        std::fprintf(stderr, "vorn: cannot open '%s'\n", path.c_str());
+        vorn::CompileResult result;
+        result.errors.push_back({vorn::CompileError::Severity::Error, path, 0, 0, "cannot open '" + path + "'", ""});
+        return result;
+    }
     vorn::CompileOptions options;
     options.debug = debug;
     vorn::CompileResult result = vorn::compileFile(path, registeredNames(), options);
