@@ -36,6 +36,8 @@ public:
     bool empty() const { return errors_.empty(); }
     std::vector<CompileError>& errors() { return errors_; }
     std::vector<CompileError>& warnings() { return warnings_; }
+    // By file as first read, then by position.
+    void sortInReadingOrder(const std::deque<SourceFile>& files);
 
 private:
     static CompileError diagnostic(const Location& where, const std::string& message, CompileError::Severity severity);
@@ -101,6 +103,8 @@ struct Type {
 };
 
 std::string typeName(const Type& type);
+// A type's tag as programs write it after a name: "#", "$", ".Player", or nothing for an int.
+std::string typeTag(const Type& type);
 bool sameType(const Type& a, const Type& b);
 
 // ---------------------------------------------------------------------------------------------------------
@@ -298,9 +302,18 @@ struct Program {
 
 // A program function as programs write a call of it, for messages: "clamp#(v# [, lo# = 0, hi# = 1])".
 std::string signatureOf(const FunctionDecl& function);
+// A literal as programs write it: 2, 2.5, "text", Null.
+std::string literalText(const Node* literal);
+// The one error of a program the compiler has no memory left for.
+CompileError tooLargeToCompile(const std::string& path);
 
 // Builds the command table from the registered names.
 void loadCommands(Program& program, const std::vector<std::string>& registered);
+
+// Every phase before code generation: tokens, syntax tree, names and types, and the warnings of a program
+// without errors; the diagnostics end in reading order.
+void analyzeProgram(const std::string& path, const std::string* text, const std::vector<std::string>& commands,
+                    SourceReader reader, Program& program, std::deque<SourceFile>& files, Diagnostics& diagnostics);
 
 // Phases.
 void parseProgram(Program& program, const std::vector<Token>& tokens, Diagnostics& diagnostics);

@@ -35,6 +35,11 @@ struct CompileResult {
 
 // Reads source text for the compiler; the default reads files. Returns false when the file cannot be read.
 using SourceReader = bool (*)(const std::string& path, std::string& text);
+// The default: the file's bytes; false for a file that cannot be read and for a folder.
+bool readSourceFile(const std::string& path, std::string& text);
+
+// The words of the language, as programs usually write them: "If", "EndIf", "Function".
+std::vector<std::string> languageKeywords();
 
 // commands: every registered runtime name (signatures such as "%KeyDown%key" and internal names such as
 // "_vnStrLoad"), as the runtime's registry lists them.
@@ -45,5 +50,30 @@ CompileResult compileFile(const std::string& path, const std::vector<std::string
 CompileResult compileText(const std::string& path, const std::string& text,
                           const std::vector<std::string>& commands, const CompileOptions& options,
                           SourceReader reader = nullptr);
+
+// A name a program declares, for editors: where it is defined and how it is written.
+struct Declaration {
+    enum class Kind { Function, Type, Field, Global, Constant, Array, Label, Local, Parameter };
+    Kind kind = Kind::Global;
+    std::string name;        // as written
+    std::string detail;      // a function's signature, "score#", "p.Player", "Const SPEED = 2.5", "Dim map(2)"
+    std::string objectType;  // for a variable, field or function of an object type: the type's name
+    std::string container;   // the function of a local or parameter, the type of a field; empty otherwise
+    std::string file;
+    int line = 0;
+    int column = 0;
+    int endLine = 0;         // functions and types: the last line before the next statement of the main program
+};
+
+struct Outline {
+    std::vector<CompileError> errors;
+    std::vector<CompileError> warnings;
+    std::vector<Declaration> declarations;
+};
+
+// Checks text as if it were the file named path, as far as names and types, and lists what it declares. The
+// declarations of a program with errors are those the compiler could make out.
+Outline outlineText(const std::string& path, const std::string& text, const std::vector<std::string>& commands,
+                    SourceReader reader = nullptr);
 
 }  // namespace vorn

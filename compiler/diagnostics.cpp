@@ -1,4 +1,7 @@
 // Compile errors: where they are and what they say.
+#include <algorithm>
+#include <tuple>
+
 #include "compiler/ast.h"
 #include "core/number_text.h"
 
@@ -31,6 +34,17 @@ void Diagnostics::warning(const Location& where, const std::string& message) {
     warnings_.push_back(diagnostic(where, message, CompileError::Severity::Warning));
 }
 
+void Diagnostics::sortInReadingOrder(const std::deque<SourceFile>& files) {
+    std::map<std::string, size_t> fileOrder;
+    for (const SourceFile& file : files) fileOrder.emplace(file.path, fileOrder.size());
+    auto inReadingOrder = [&](const CompileError& a, const CompileError& b) {
+        size_t fa = fileOrder.count(a.file) ? fileOrder[a.file] : 0, fb = fileOrder.count(b.file) ? fileOrder[b.file] : 0;
+        return std::tie(fa, a.line, a.column) < std::tie(fb, b.line, b.column);
+    };
+    std::stable_sort(errors_.begin(), errors_.end(), inReadingOrder);
+    std::stable_sort(warnings_.begin(), warnings_.end(), inReadingOrder);
+}
+
 CompileError Diagnostics::diagnostic(const Location& where, const std::string& message, CompileError::Severity severity) {
     CompileError error;
     error.severity = severity;
@@ -56,8 +70,7 @@ std::string typeName(const Type& type) {
     return "?";
 }
 
-// A parameter's or result's tag as programs write it: "#", "$", ".Player", or nothing for an int.
-static std::string tagOf(const Type& type) {
+std::string typeTag(const Type& type) {
     switch (type.kind) {
     case Kind::Float: return "#";
     case Kind::String: return "$";
@@ -66,7 +79,7 @@ static std::string tagOf(const Type& type) {
     }
 }
 
-static std::string literalText(const Node* value) {
+std::string literalText(const Node* value) {
     switch (value->kind) {
     case NodeKind::IntLit: return std::to_string(value->intValue);
     case NodeKind::FloatLit: return formatFloat(value->floatValue);
@@ -75,8 +88,15 @@ static std::string literalText(const Node* value) {
     }
 }
 
+CompileError tooLargeToCompile(const std::string& path) {
+    CompileError error;
+    error.file = path;
+    error.message = "the program is too large to compile";
+    return error;
+}
+
 std::string signatureOf(const FunctionDecl& function) {
-    std::string text = function.spelling + tagOf(function.result) + "(";
+    std::string text = function.spelling + typeTag(function.result) + "(";
     bool optional = false;
     for (size_t i = 0; i < function.params.size(); ++i) {
         const Node* value = i < function.defaults.size() ? function.defaults[i] : nullptr;
@@ -86,7 +106,7 @@ std::string signatureOf(const FunctionDecl& function) {
         } else if (i > 0) {
             text += ", ";
         }
-        text += function.params[i]->spelling + tagOf(function.params[i]->type);
+        text += function.params[i]->spelling + typeTag(function.params[i]->type);
         if (value) text += " = " + literalText(value);
     }
     return text + (optional ? "])" : ")");

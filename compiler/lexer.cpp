@@ -38,7 +38,17 @@ const std::map<std::string, Kw>& keywordTable() {
     return table;
 }
 
-bool readFile(const std::string& path, std::string& text) {
+}  // namespace
+
+std::vector<std::string> languageKeywords() {
+    return {
+#define VORN_KEYWORD_NAME(name) #name,
+        VORN_KEYWORDS(VORN_KEYWORD_NAME)
+#undef VORN_KEYWORD_NAME
+    };
+}
+
+bool readSourceFile(const std::string& path, std::string& text) {
     // A folder opens as a file but reads as nothing: it is no source.
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return false;
@@ -49,6 +59,8 @@ bool readFile(const std::string& path, std::string& text) {
     text = buffer.str();
     return true;
 }
+
+namespace {
 
 // "a/b/../c.vb" -> "a/c.vb": the key under which a file is included once.
 std::string normalizePath(const std::string& path) {
@@ -74,7 +86,7 @@ std::string directoryOf(const std::string& path) {
 class Lexer {
 public:
     Lexer(SourceReader reader, std::deque<SourceFile>& files, Diagnostics& diagnostics)
-        : reader_(reader ? reader : readFile), files_(files), diagnostics_(diagnostics) {}
+        : reader_(reader ? reader : readSourceFile), files_(files), diagnostics_(diagnostics) {}
 
     std::vector<Token> run(const std::string& path, const std::string* text) {
         included_.insert(normalizePath(path));

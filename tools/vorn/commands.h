@@ -7,3 +7,4 @@ int buildCommand(int argc, char** argv);
 int compileCommand(int argc, char** argv);
 int checkCommand(int argc, char** argv);
 int helpCommand(int argc, char** argv);
+int lspCommand(int argc, char** argv);

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     else if (command == "compile") code = compileCommand(argc - 2, argv + 2);
     else if (command == "check") code = checkCommand(argc - 2, argv + 2);
     else if (command == "help") return helpCommand(argc - 2, argv + 2);
+    else if (command == "lsp") return lspCommand(argc - 2, argv + 2);
     else {
         std::fprintf(stderr, "vorn: unknown command '%s'\n%s", command.c_str(), usageText);
         return 2;
