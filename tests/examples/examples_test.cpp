@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -15,10 +16,21 @@ namespace {
 
 const std::string examples = VORN_EXAMPLES_DIR;
 
-ProcessResult runExample(const std::string& name, const std::vector<std::string>& arguments) {
+std::vector<std::string> exampleCommand(const std::string& name, const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {std::string(VORN_BIN_DIR) + "/vorn", "run", "--debug", examples + "/" + name + ".vb"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return runProcess(argv);
+    return argv;
+}
+
+ProcessResult runExample(const std::string& name, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment = {}) {
+    return runProcess(exampleCommand(name, arguments), environment);
+}
+
+std::string writeScript(const std::string& text) {
+    std::string path = makeTempDir() + "/input.txt";
+    writeFile(path, std::vector<unsigned char>(text.begin(), text.end()));
+    return path;
 }
 
 std::string readText(const std::string& path) {
@@ -101,6 +113,32 @@ TEST(Examples, AdventurePlaysItsWalkthroughToTheEnd) {
     EXPECT_EQ(quitter.status, 0);
     EXPECT_NE(quitter.err.find("You see no gem here."), std::string::npos);
     EXPECT_EQ(quitter.err.find("You have won"), std::string::npos);
+}
+
+TEST(Examples, AdventureReadsWhatIsTyped) {
+    std::string script = writeScript("1 type north\n1 down 28\n1 up 28\n2 type take lamp\n2 down 28\n2 up 28\n"
+                                     "3 type quit\n3 down 28\n3 up 28\n4 type x\n");
+    ProcessResult result = runExample("adventure", {}, {"VORN_CLOCK=virtual", "VORN_INPUT=" + script});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find("Library\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("You take a brass lamp.\n"), std::string::npos);
+}
+
+// A host and a guest in two processes: the guest types a line and leaves; the host hears all of it.
+TEST(Examples, ChatCarriesALineFromGuestToHost) {
+    std::string port = std::to_string(40000 + getpid() % 20000);
+    ChildProcess host(exampleCommand("chat", {"host", "Ann"}), {"VORN_NET_PORT=" + port});
+    for (int wait = 0; wait < 100 && host.errorSoFar().find("Hosting") == std::string::npos; ++wait) usleep(100000);
+    ASSERT_NE(host.errorSoFar().find("Hosting 'Vorn chat' as Ann"), std::string::npos) << host.errorSoFar();
+
+    std::string script = writeScript("5 type hello everyone\n6 down 28\n7 up 28\n9 type /quit\n10 down 28\n11 up 28\n");
+    ProcessResult guest = runExample("chat", {"join", "127.0.0.1:" + port, "Bob"}, {"VORN_INPUT=" + script});
+    EXPECT_EQ(guest.status, 0) << guest.err;
+    EXPECT_NE(guest.err.find("Joined as Bob\nAnn joined\nBob: hello everyone\nLeaving the chat\n"), std::string::npos)
+        << guest.err;
+
+    for (int wait = 0; wait < 100 && host.errorSoFar().find("Bob left") == std::string::npos; ++wait) usleep(100000);
+    EXPECT_NE(host.errorSoFar().find("Bob joined\nBob: hello everyone\nBob left\n"), std::string::npos) << host.errorSoFar();
 }
 
 TEST(Examples, SoundToyWritesItsSoundAndPlaysTheTune) {
