@@ -86,11 +86,12 @@ TEST(Messages, WarningsWaitForAProgramWithoutErrors) {
     EXPECT_FALSE(compileSource("Print scroe\n").image.empty());  // a warning does not stop the compile
 }
 
-// Correct programs read no variable they never set: the corpus, the examples and the world viewer give no
-// warning.
+// Correct programs read no variable they never set: the corpus, the examples, the world viewer and the game
+// give no warning.
 TEST(Messages, CorrectProgramsGiveNoWarnings) {
     size_t programs = 0;
-    for (const char* folder : {VORN_PROGRAMS_DIR, VORN_EXAMPLES_DIR}) {
+    for (const char* folder : {VORN_PROGRAMS_DIR, VORN_EXAMPLES_DIR, VORN_GAME_SOURCE_DIR}) {
+        if (!std::filesystem::is_directory(folder)) continue;
         for (const auto& item : std::filesystem::directory_iterator(folder)) {
             if (item.path().extension() != ".vb") continue;
             ++programs;

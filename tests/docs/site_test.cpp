@@ -73,20 +73,19 @@ std::string brokenLink(const fs::path& page, const std::string& href) {
 
 TEST(DocumentationSite, SearchFindsCommandsAndTopicsInABrowser) {
     ASSERT_TRUE(fs::exists(browser)) << "chromium is missing: run tools/setup.sh";
-    std::string home = "file://" + (site / "index.html").string();
-
-    std::vector<Result> found = searchResults(pageAsShown(home + "?q=drawimage"));
-    ASSERT_GE(found.size(), 2u);
-    EXPECT_EQ(found[0].title, "DrawImage");
-    EXPECT_EQ(found[0].href, "reference/images.html#drawimage");
-    EXPECT_EQ(found[1].title, "DrawImageRect");
-
-    std::vector<Result> topic = searchResults(pageAsShown("file://" + (site / "reference/audio.html").string() + "?q=key+codes"));
-    ASSERT_FALSE(topic.empty());
-    EXPECT_EQ(topic[0].title, "Key codes");
-    EXPECT_EQ(topic[0].href, "../reference/input.html#key-codes");  // seen from a page one folder down
-    for (const Result& r : found) EXPECT_EQ(brokenLink(site / "index.html", r.href), "") << r.href;
-    EXPECT_EQ(brokenLink(site / "reference/audio.html", topic[0].href), "");
+    // Searched from a page one folder down, so that the results' addresses must climb back to the root.
+    fs::path page = site / "reference" / "audio.html";
+    std::vector<Result> found = searchResults(pageAsShown("file://" + page.string() + "?q=key"));
+    ASSERT_GE(found.size(), 3u);
+    EXPECT_EQ(found[0].title, "KeyDown");  // commands before topics
+    EXPECT_EQ(found[0].href, "../reference/input.html#keydown");
+    EXPECT_EQ(found[1].title, "KeyHit");
+    bool topic = false;
+    for (const Result& r : found) {
+        EXPECT_EQ(brokenLink(page, r.href), "") << r.href;
+        topic |= r.title == "Key codes" && r.href == "../reference/input.html#key-codes";
+    }
+    EXPECT_TRUE(topic) << "the key code table is found too";
 }
 
 TEST(DocumentationSite, EveryLinkAndSearchEntryLeadsSomewhere) {
