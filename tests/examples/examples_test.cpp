@@ -1,6 +1,7 @@
-// The example programs run as a reader would run them, headless: the games play their demo runs, the tools
-// work on files made here, the adventure plays its walkthrough. What they report in the debug log (or write
-// to a report file) is checked.
+// The example programs run as a reader would run them, headless: the games play their demo runs (on the
+// virtual clock, as fast as they can), the tools work on files made here, the adventure plays its walkthrough
+// and typed input, the chat carries a line between two processes. What they report in the debug log (or
+// write to a report file) is checked.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -50,7 +51,7 @@ std::vector<std::string> linesStarting(const std::string& text, const std::strin
 }
 
 TEST(Examples, ShooterDemoShootsAliensAndLeavesNothingBehind) {
-    ProcessResult result = runExample("shooter", {"demo"});
+    ProcessResult result = runExample("shooter", {"demo"}, {"VORN_CLOCK=virtual"});
     ASSERT_EQ(result.status, 0) << result.err;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(result.err, m,
@@ -68,7 +69,7 @@ TEST(Examples, ShooterDemoShootsAliensAndLeavesNothingBehind) {
 }
 
 TEST(Examples, PlatformerDemoCollectsEveryCoinAndEscapes) {
-    ProcessResult result = runExample("platformer", {"demo"});
+    ProcessResult result = runExample("platformer", {"demo"}, {"VORN_CLOCK=virtual"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.err.find("platformer demo: frames 295, coins 3 of 3, caught 1, escaped 1\n"), std::string::npos)
         << result.err;
@@ -142,7 +143,7 @@ TEST(Examples, ChatCarriesALineFromGuestToHost) {
 }
 
 TEST(Examples, SoundToyWritesItsSoundAndPlaysTheTune) {
-    ProcessResult result = runExample("soundtoy", {"demo"});
+    ProcessResult result = runExample("soundtoy", {"demo"}, {"VORN_CLOCK=virtual"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.err.find("soundtoy: wrote 26504 bytes"), std::string::npos) << result.err;  // 44 + 0.6 s of samples
     EXPECT_NE(result.err.find("note 5: 7 semitones up, pitch 33038, playing 1\n"), std::string::npos);
