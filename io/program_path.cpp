@@ -28,11 +28,9 @@ std::string findIgnoringCase(const std::string& folder, const std::string& name)
     return best;
 }
 
-}  // namespace
-
-std::string resolveProgramPath(const std::string& path) {
-    std::string spelled = path.substr(0, path.find('\0'));  // the system ends a name at its first NUL
-    std::replace(spelled.begin(), spelled.end(), '\\', '/');
+// The path with each component that does not exist as spelled replaced by an entry of its folder that
+// differs only in case.
+std::string matchComponents(const std::string& spelled) {
     if (spelled.empty() || exists(spelled)) return spelled;
 
     std::string resolved;
@@ -53,3 +51,20 @@ std::string resolveProgramPath(const std::string& path) {
     }
     return resolved;
 }
+
+std::string ownFolder;
+
+}  // namespace
+
+std::string resolveProgramPath(const std::string& path) {
+    std::string spelled = path.substr(0, path.find('\0'));  // the system ends a name at its first NUL
+    std::replace(spelled.begin(), spelled.end(), '\\', '/');
+    std::string here = matchComponents(spelled);
+    if (ownFolder.empty() || here.empty() || here[0] == '/' || exists(here)) return here;
+    std::string there = matchComponents(ownFolder + '/' + spelled);
+    return exists(there) ? there : here;
+}
+
+void setProgramFolder(const std::string& folder) { ownFolder = folder; }
+
+const std::string& programFolder() { return ownFolder; }

@@ -1,11 +1,15 @@
 // The stand-alone runtime executable: a Vorn Basic program packed as a resource of this very file.
 #include <SDL2/SDL.h>
 
+#include "io/program_path.h"
 #include "startup/command_line.h"
 #include "startup/entry.h"
+#include "startup/program_location.h"
 
 int main(int argc, char** argv) {
-    int code = vnWinMain("/proc/self/exe", joinCommandLine(argc, argv));
+    std::string executable = ownExecutable(argv[0]);
+    setProgramFolder(ownFolder(argv[0], executable));
+    int code = vnWinMain(executable, joinCommandLine(argc, argv));
     SDL_Quit();
     return code;
 }

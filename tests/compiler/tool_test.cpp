@@ -40,13 +40,26 @@ TEST(VornTool, RunExitStatusTellsHowTheProgramEnded) {
     };
     for (const Case& c : cases) {
         std::string path = writeProgram(dir, "p.vb", c.source);
-        for (bool debug : {false, true}) {
+        for (const char* mode : {"", "--debug", "--release"}) {
             std::vector<std::string> argv = {vorn, "run"};
-            if (debug) argv.push_back("--debug");
+            if (*mode) argv.push_back(mode);
             argv.push_back(path);
-            EXPECT_EQ(runProcess(argv).status, c.status) << c.source << (debug ? " (debug)" : "");
+            EXPECT_EQ(runProcess(argv).status, c.status) << c.source << mode;
         }
     }
+}
+
+// Checks are on unless --release turns them off: an index outside the array is an error only with them.
+TEST(VornTool, RunChecksUnlessReleaseIsAsked) {
+    std::string dir = makeTempDir();
+    std::string path = writeProgram(dir, "bounds.vb", "Dim a(3)\ni = 5\nx = a(i)\n");
+    for (const std::vector<std::string>& argv : {std::vector<std::string>{vorn, "run", path},
+                                                  std::vector<std::string>{vorn, "run", "--debug", path}}) {
+        ProcessResult checked = runProcess(argv);
+        EXPECT_EQ(checked.status, 1);
+        EXPECT_NE(checked.err.find(path + ":3: Array index out of bounds"), std::string::npos) << checked.err;
+    }
+    EXPECT_EQ(runProcess({vorn, "run", "--release", path}).status, 0);
 }
 
 TEST(VornTool, RunPassesArgumentsAndReportsErrorsOnStandardError) {
@@ -175,6 +188,22 @@ TEST(VornTool, WarningsArePrintedAndTheProgramStillRuns) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("warning: 'scroe'"), std::string::npos);
     EXPECT_NE(run.err.find("score 0"), std::string::npos) << run.err;
+
+// Without -o the executable is the source's name without .vb, beside it; a program started from another
+// folder finds its files beside itself.
+TEST(VornTool, BuildWithoutOutputWritesBesideTheSource) {
+    std::string dir = makeTempDir();
+    std::string source = writeProgram(dir, "Reader.vb", "f = ReadFile(\"notes.txt\")\nRuntimeError ReadLine(f)\n");
+    writeProgram(dir, "notes.txt", "found beside\n");
+    ProcessResult built = runProcess({vorn, "build", source});
+    ASSERT_EQ(built.status, 0) << built.err;
+    ASSERT_TRUE(exists(dir + "/Reader"));
+    ProcessResult run = runProcess({"/bin/sh", "-c", "cd / && exec \"$0\"", dir + "/Reader"});
+    EXPECT_NE(run.err.find("found beside"), std::string::npos) << run.err;
+
+    ProcessResult noExtension = runProcess({vorn, "build", writeProgram(dir, "plain", "x = 1\n")});
+    EXPECT_EQ(noExtension.status, 2);
+    EXPECT_NE(noExtension.err.find("name the executable with -o"), std::string::npos) << noExtension.err;
 }
 
 }  // namespace

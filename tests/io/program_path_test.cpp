@@ -44,6 +44,33 @@ TEST_F(ProgramPathTest, AnExactSpellingWinsOverOthers) {
     EXPECT_EQ(resolveProgramPath("ReadMe"), "README");  // the first in byte order
 }
 
+// Files that ship with a program are found from any current folder; what exists here, and what is about
+// to be created, stays here.
+TEST_F(ProgramPathTest, RelativePathsMissingHereAreLookedUpInTheProgramsFolder) {
+    std::string own = folder_ + "/Own";
+    std::filesystem::create_directories(own + "/Pics");
+    makeFile(own + "/Pics/Title.png", {1});
+    makeFile(own + "/readme", {2});
+    makeFile("readme", {3});
+    setProgramFolder(own);
+    struct Case {
+        std::string spelled;
+        std::string resolved;
+    } cases[] = {
+        {"pics\\title.png", own + "/Pics/Title.png"},
+        {"readme", "readme"},
+        {"data\\maps\\level1.dat", "Data/Maps/Level1.DAT"},
+        {"pics/new.png", "pics/new.png"},
+        {"/nowhere/readme", "/nowhere/readme"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolveProgramPath(c.spelled), c.resolved) << c.spelled;
+    int file = ReadFile(arg("PICS\\TITLE.PNG"));
+    EXPECT_NE(file, 0);
+    CloseFile(file);
+    setProgramFolder("");
+    EXPECT_EQ(resolveProgramPath("pics\\title.png"), "pics/title.png");
+}
+
 TEST_F(ProgramPathTest, FileCommandsUseIt) {
     int file = ReadFile(arg("DATA\\MAPS\\LEVEL1.DAT"));
     ASSERT_NE(file, 0);

@@ -1,5 +1,7 @@
 // vorn build, vorn compile and vorn check: the compiler's output as a stand-alone executable, as a module
 // image, or only its errors. Nothing is written when there are compile errors.
+#include <strings.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -16,12 +18,28 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     return static_cast<bool>(file);
 }
 
+// PROG.vb's executable is PROG beside it.
+std::string defaultExecutable(const std::string& source) {
+    size_t dot = source.rfind('.');
+    bool vb = dot != std::string::npos && source.find('/', dot) == std::string::npos &&
+              strcasecmp(source.c_str() + dot, ".vb") == 0 && dot > 0 && source[dot - 1] != '/';
+    return vb ? source.substr(0, dot) : std::string();
+}
+
 }  // namespace
 
 int buildCommand(int argc, char** argv) {
-    SourceArguments args = parseSourceArguments(argc, argv, true);
+    SourceArguments args = parseSourceArguments(argc, argv, OutputRule::build);
+    if (args.valid && args.output.empty() && args.bundle.empty()) {
+        args.output = defaultExecutable(args.source);
+        if (args.output.empty()) {
+            std::fprintf(stderr, "vorn: %s does not end in .vb; name the executable with -o\n", args.source.c_str());
+            return 2;
+        }
+    }
     if (!args.valid) {
-        std::fprintf(stderr, "usage: vorn build [--debug] PROG.vb -o EXE\n");
+        std::fprintf(stderr, "usage: vorn build [--debug] PROG.vb [-o EXE]\n"
+                             "       vorn build [--debug] PROG.vb --bundle DIR [--assets FOLDER]\n");
         return 2;
     }
     vorn::CompileResult compiled = compileSourceFile(args.source, args.debug);
@@ -36,7 +54,7 @@ int buildCommand(int argc, char** argv) {
 }
 
 int compileCommand(int argc, char** argv) {
-    SourceArguments args = parseSourceArguments(argc, argv, true);
+    SourceArguments args = parseSourceArguments(argc, argv, OutputRule::required);
     if (!args.valid) {
         std::fprintf(stderr, "usage: vorn compile [--debug] PROG.vb -o IMAGE\n");
         return 2;
@@ -51,7 +69,7 @@ int compileCommand(int argc, char** argv) {
 }
 
 int checkCommand(int argc, char** argv) {
-    SourceArguments args = parseSourceArguments(argc, argv, false);
+    SourceArguments args = parseSourceArguments(argc, argv, OutputRule::none);
     if (!args.valid) {
         std::fprintf(stderr, "usage: vorn check PROG.vb\n");
         return 2;

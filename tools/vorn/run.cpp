@@ -1,10 +1,15 @@
-// vorn run [--debug] PROG.vb [ARGS...]: compiles, links in this process and runs at once. Exit status 0
-// after a normal end or End, 1 after a runtime error, 2 after compile errors.
+// vorn run [--release] PROG.vb [ARGS...]: compiles, links in this process and runs at once, with index and
+// object checks unless --release (--debug, the default, is accepted). Exit status 0 after a normal end or
+// End, 1 after a runtime error, 2 after compile errors.
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "io/program_path.h"
 #include "startup/command_line.h"
 #include "startup/fault_guard.h"
 #include "startup/linker.h"
@@ -43,8 +48,16 @@ __attribute__((noinline)) void watchedEntry() {
     throwVnEx(text);
 }
 
+// The absolute folder of the source file: the program's own folder while it runs.
+std::string sourceFolder(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) return {};
+    std::string file = resolved;
+    return file.substr(0, std::max<size_t>(file.rfind('/'), 1));
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: vorn run [--debug] PROG.vb [ARGS...]\n");
+    std::fprintf(stderr, "usage: vorn run [--release] PROG.vb [ARGS...]\n");
     return 2;
 }
 
@@ -52,8 +65,9 @@ int usage() {
 
 int runCommand(int argc, char** argv) {
     int first = 0;
-    bool debug = false;
-    if (first < argc && std::string(argv[first]) == "--debug") debug = true, ++first;
+    bool debug = true;
+    for (; first < argc && (argv[first] == std::string("--debug") || argv[first] == std::string("--release")); ++first)
+        debug = argv[first] == std::string("--debug");
     if (first >= argc) return usage();
     std::string path = argv[first];
 
@@ -69,6 +83,7 @@ int runCommand(int argc, char** argv) {
         return 1;
     }
     std::string arguments = programArguments(joinCommandLine(argc - first, argv + first));
+    setProgramFolder(sourceFolder(path));
 
     ConsoleDebugHost host;
     linkedEntry = reinterpret_cast<ProgramEntry>(linked.code);

@@ -54,15 +54,23 @@ vorn::CompileResult compileSourceFile(const std::string& path, bool debug) {
     return result;
 }
 
-SourceArguments parseSourceArguments(int argc, char** argv, bool needsOutput) {
+SourceArguments parseSourceArguments(int argc, char** argv, OutputRule rule) {
     SourceArguments args;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
+        bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
         if (arg == "--debug") args.debug = true;
-        else if (arg == "-o" && i + 1 < argc) args.output = argv[++i];
+        else if (arg == "--release") args.debug = false;
+        else if (arg == "-o" && hasValue) args.output = argv[++i];
+        else if (arg == "--bundle" && hasValue && rule == OutputRule::build) args.bundle = argv[++i];
+        else if (arg == "--assets" && hasValue && rule == OutputRule::build) args.assets = argv[++i];
         else if (args.source.empty() && !arg.empty() && arg[0] != '-') args.source = arg;
         else return args;
     }
-    args.valid = !args.source.empty() && (needsOutput ? !args.output.empty() : args.output.empty());
+    bool outputFits = rule == OutputRule::none       ? args.output.empty()
+                      : rule == OutputRule::required ? !args.output.empty()
+                                                     : args.output.empty() || args.bundle.empty();
+    bool assetsFit = args.assets.empty() || !args.bundle.empty();
+    args.valid = !args.source.empty() && outputFits && assetsFit;
     return args;
 }

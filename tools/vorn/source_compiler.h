@@ -9,11 +9,15 @@
 // Compiles path; prints every error and warning. The result's image is empty when there were errors.
 vorn::CompileResult compileSourceFile(const std::string& path, bool debug);
 
-// Parses "[--debug] PROG.vb [-o OUT]" style arguments shared by build, compile and check.
+// Parses "[--debug | --release] PROG.vb [-o OUT]" style arguments shared by build, compile and check;
+// build also takes "--bundle DIR [--assets FOLDER]" instead of -o, and needs neither.
 struct SourceArguments {
     bool debug = false;
     std::string source;
     std::string output;
+    std::string bundle;
+    std::string assets;
     bool valid = false;
 };
-SourceArguments parseSourceArguments(int argc, char** argv, bool needsOutput);
+enum class OutputRule { none, required, build };
+SourceArguments parseSourceArguments(int argc, char** argv, OutputRule rule);

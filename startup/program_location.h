@@ -1,0 +1,12 @@
+// Where the running stand-alone program lies: the file it was loaded from (which carries its module) and
+// its own folder (where the files it ships with are looked for). A bundle's launcher starts the executable
+// through the loader it carries, with argv[0] set to the launcher's own path.
+#pragma once
+#include <string>
+
+// The executable file: the program the loader was asked to run when it was started as a command, else
+// /proc/self/exe, else argv0 when /proc is not mounted (as in a bare chroot).
+std::string ownExecutable(const char* argv0);
+
+// The folder of argv0 when it is a path (symbolic links followed), else the executable's folder; absolute.
+std::string ownFolder(const char* argv0, const std::string& executable);
