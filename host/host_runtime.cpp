@@ -10,6 +10,7 @@
 #include "host/debug_host.h"
 #include "host/display_modes.h"
 #include "host/message_box.h"
+#include "host/video_drivers.h"
 #include "host/window_procedure.h"
 #include "input/input_routing.h"
 #include "io/file_system.h"
@@ -38,6 +39,7 @@ HostRuntime* currentHost() { return instancePointer.load(); }
 
 HostRuntime* HostRuntime::create(void* instance, const std::string& commandLine, DebugHost* debugHost) {
     if (instancePointer.load()) return nullptr;
+    chooseVideoDrivers();
     if (SDL_InitSubSystem(hostSubsystems) != 0) {
         std::string reason = SDL_GetError();
         showMessageBox("Error", "Unable to open the window system: " + reason);

@@ -1,5 +1,7 @@
 #include "audio/engine/audio_output.h"
 
+#include "audio/engine/audio_device.h"
+
 namespace sound {
 
 namespace {
@@ -7,7 +9,6 @@ namespace {
 // A started device taking float stereo at rate, fed by callback (or by queueing when it is null); 0 when
 // none opens.
 SDL_AudioDeviceID openDevice(int rate, SDL_AudioCallback callback, void* user) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec wanted{};
     wanted.freq = rate;
     wanted.format = AUDIO_F32SYS;
@@ -16,18 +17,9 @@ SDL_AudioDeviceID openDevice(int rate, SDL_AudioCallback callback, void* user) {
     wanted.callback = callback;
     wanted.userdata = user;
     // SDL converts to whatever the device takes, so the mixer always sees this format.
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return 0;
-    }
-    SDL_PauseAudioDevice(device, 0);
+    SDL_AudioDeviceID device = openAudioDevice(wanted);
+    if (device != 0) SDL_PauseAudioDevice(device, 0);
     return device;
-}
-
-void closeDevice(SDL_AudioDeviceID device) {
-    SDL_CloseAudioDevice(device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace
@@ -37,7 +29,7 @@ std::unique_ptr<AudioOutput> AudioOutput::open(Mixer& mixer) {
     return device ? std::unique_ptr<AudioOutput>(new AudioOutput(device)) : nullptr;
 }
 
-AudioOutput::~AudioOutput() { closeDevice(device_); }
+AudioOutput::~AudioOutput() { closeAudioDevice(device_); }
 
 void SDLCALL AudioOutput::fill(void* user, Uint8* stream, int length) {
     static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
@@ -48,7 +40,7 @@ std::unique_ptr<QueuedAudioOutput> QueuedAudioOutput::open(int outputRate) {
     return device ? std::unique_ptr<QueuedAudioOutput>(new QueuedAudioOutput(device)) : nullptr;
 }
 
-QueuedAudioOutput::~QueuedAudioOutput() { closeDevice(device_); }
+QueuedAudioOutput::~QueuedAudioOutput() { closeAudioDevice(device_); }
 
 void QueuedAudioOutput::queue(const float* stereo, int frames) {
     SDL_QueueAudio(device_, stereo, static_cast<Uint32>(frames) * 2 * sizeof(float));
