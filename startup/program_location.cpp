@@ -1,19 +1,12 @@
 #include "startup/program_location.h"
 
-#include <link.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 
 namespace {
-
-// The first object the loader lists is the program; it has a name only when the loader was started as a
-// command with the program as its argument.
-int takeFirstName(dl_phdr_info* info, size_t, void* data) {
-    if (info->dlpi_name) *static_cast<std::string*>(data) = info->dlpi_name;
-    return 1;
-}
 
 std::string realPath(const std::string& path) {
     char resolved[PATH_MAX];
@@ -28,10 +21,11 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+// The kernel hands over the name the program was started by, and the loader, when started as a command,
+// replaces it with the program's; it is tried first, since /proc/self/exe then names the loader.
 std::string ownExecutable(const char* argv0) {
-    std::string loaded;
-    dl_iterate_phdr(takeFirstName, &loaded);
-    if (!loaded.empty()) return loaded;
+    const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    if (started && access(started, R_OK) == 0) return started;
     if (access("/proc/self/exe", R_OK) == 0) return "/proc/self/exe";
     return argv0 ? argv0 : "";
 }

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-// The executable file: the program the loader was asked to run when it was started as a command, else
-// /proc/self/exe, else argv0 when /proc is not mounted (as in a bare chroot).
+// The executable file: the name it was started by (the program the loader was asked to run, when the
+// loader was started as a command), else /proc/self/exe, else argv0.
 std::string ownExecutable(const char* argv0);
 
 // The folder of argv0 when it is a path (symbolic links followed), else the executable's folder; absolute.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -19,13 +20,6 @@ const char* const soundFontPaths[] = {
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/sounds/sf3/default-GM.sf3",
 };
-
-const char* findSoundFont() {
-    struct stat info;
-    for (const char* path : soundFontPaths)
-        if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) return path;
-    return nullptr;
-}
 
 uint32_t bigEndian(const unsigned char* bytes, int size) {
     uint32_t value = 0;
@@ -99,6 +93,16 @@ void silenceFluidSynthLog() {
 }
 
 }  // namespace
+
+// The file VORN_SOUNDFONT names (a bundle's launcher names the one it carries), else the first installed.
+const char* findSoundFont() {
+    struct stat info;
+    const char* chosen = std::getenv("VORN_SOUNDFONT");
+    if (chosen && stat(chosen, &info) == 0 && S_ISREG(info.st_mode)) return chosen;
+    for (const char* path : soundFontPaths)
+        if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) return path;
+    return nullptr;
+}
 
 std::unique_ptr<ModuleRenderer> openMidiModule(std::shared_ptr<const FileBytes> bytes, int rate) {
     if (!bytes || !isMidiFile(*bytes)) return nullptr;

@@ -18,4 +18,7 @@ public:
 std::unique_ptr<ModuleRenderer> openTrackerModule(std::shared_ptr<const FileBytes> bytes);
 std::unique_ptr<ModuleRenderer> openMidiModule(std::shared_ptr<const FileBytes> bytes, int rate);
 
+// The General MIDI sound font that MIDI music is played with; null when there is none.
+const char* findSoundFont();
+
 }  // namespace sound

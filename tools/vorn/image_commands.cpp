@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "startup/resources.h"
+#include "tools/vorn/bundle.h"
 #include "tools/vorn/commands.h"
 #include "tools/vorn/runtime_path.h"
 #include "tools/vorn/source_compiler.h"
@@ -18,12 +19,18 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     return static_cast<bool>(file);
 }
 
-// PROG.vb's executable is PROG beside it.
+// The name of the program in PROG.vb, or in PROG.
+std::string programName(const std::string& source) {
+    std::string file = source.substr(source.rfind('/') + 1);
+    size_t dot = file.rfind('.');
+    return dot != std::string::npos && dot > 0 && strcasecmp(file.c_str() + dot, ".vb") == 0 ? file.substr(0, dot) : file;
+}
+
+// PROG.vb's executable is PROG beside it; empty for a source not named .vb.
 std::string defaultExecutable(const std::string& source) {
-    size_t dot = source.rfind('.');
-    bool vb = dot != std::string::npos && source.find('/', dot) == std::string::npos &&
-              strcasecmp(source.c_str() + dot, ".vb") == 0 && dot > 0 && source[dot - 1] != '/';
-    return vb ? source.substr(0, dot) : std::string();
+    size_t folder = source.rfind('/') + 1;  // 0 without a folder
+    std::string name = programName(source);
+    return name == source.substr(folder) ? std::string() : source.substr(0, folder) + name;
 }
 
 }  // namespace
@@ -44,8 +51,10 @@ int buildCommand(int argc, char** argv) {
     }
     vorn::CompileResult compiled = compileSourceFile(args.source, args.debug);
     if (!compiled.ok()) return 2;
-    Resource module{resourceTypeData, moduleResourceId, compiled.image};
-    std::string error = writeWithResources(runtimeExecutablePath(), {module}, args.output);
+    std::vector<Resource> resources = {{resourceTypeData, moduleResourceId, compiled.image}};
+    std::string error = args.bundle.empty()
+                            ? writeWithResources(runtimeExecutablePath(), resources, args.output)
+                            : writeBundle(args.bundle, args.assets, programName(args.source), resources);
     if (!error.empty()) {
         std::fprintf(stderr, "vorn: %s\n", error.c_str());
         return 1;

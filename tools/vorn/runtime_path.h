@@ -1,5 +1,8 @@
-// Where the runtime executable lies: beside the vorn tool.
+// Where the programs that come with the vorn tool lie: beside it.
 #pragma once
 #include <string>
 
+std::string besideTool(const std::string& name);
+
+// The runtime executable, vornrt.
 std::string runtimeExecutablePath();
