@@ -320,7 +320,8 @@ void parseProgram(Program& program, const std::vector<Token>& tokens, Diagnostic
 void checkProgram(Program& program, Diagnostics& diagnostics);
 // Warnings about a checked program without errors.
 void warnProgram(Program& program, Diagnostics& diagnostics);
-std::vector<uint8_t> generateImage(Program& program, const CompileOptions& options);
+// The module image, and its line table into lines.
+std::vector<uint8_t> generateImage(Program& program, const CompileOptions& options, std::vector<uint8_t>& lines);
 
 // Constant folding: the literal an expression reduces to, or null. Used for Const, Data, defaults, Step
 // and sizes, and to fold operators on literals everywhere.

@@ -14,6 +14,7 @@
 #include "compiler/module_image.h"
 #include "compiler/register_choice.h"
 #include "compiler/x86.h"
+#include "startup/line_table.h"
 
 namespace vorn {
 
@@ -31,15 +32,12 @@ class CodeGen {
 public:
     CodeGen(Program& program, const CompileOptions& options) : p_(program), debug_(options.debug) {}
 
-    std::vector<uint8_t> run() {
+    std::vector<uint8_t> run(std::vector<uint8_t>& lines) {
         for (FunctionDecl& f : p_.functions) functionLabels_[&f] = a_.newLabel();
         for (LabelDecl& l : p_.labels) codeLabels_[&l] = a_.newLabel();
-        arrayBoundsFail_ = a_.newLabel();
-        vectorBoundsFail_ = a_.newLabel();
-        nullObjectFail_ = a_.newLabel();
         for (FunctionDecl& f : p_.functions) function(f);
-        failureStubs();
         a_.resolveLabels();
+        lines = lines_.serialize();
 
         ModuleImage image;
         image.block = a_.code();
@@ -237,6 +235,8 @@ private:
         fn_ = &f;
         depth_ = 0;
         a_.bind(functionLabels_[&f]);
+        uint32_t start = a_.here();
+        if (f.loc.line > 0) sourceLine(f.loc);
         // Locals below EBP, then the result and (main program) the count of pending Gosubs.
         allocateRegisters(f);
         int offset = 0;
@@ -284,6 +284,7 @@ private:
         block(*f.body);
         a_.bind(returnLabel_);
         epilogue(f);
+        lines_.function(start, a_.here(), f.spelling);
     }
 
     void allocateVector(Variable* v) {
@@ -315,13 +316,13 @@ private:
         a_.ret();
     }
 
-    void failureStubs() {
-        a_.bind(arrayBoundsFail_);
-        a_.callSymbol(runtime("ArrayBoundsEx"));
-        a_.bind(vectorBoundsFail_);
-        a_.callSymbol(runtime("VecBoundsEx"));
-        a_.bind(nullObjectFail_);
-        a_.callSymbol(runtime("NullObjEx"));
+    // A failed check calls its runtime error from where it is made, so that the error's place is the
+    // statement's.
+    void failIf(Cond failed, const char* error) {
+        Label pass = a_.newLabel();
+        a_.jcc(negate(failed), pass);
+        a_.callSymbol(runtime(error));
+        a_.bind(pass);
     }
 
     // ---- statements
@@ -349,10 +350,14 @@ private:
         if (executable(n)) debugLine(n->loc);
     }
     void debugLine(const Location& loc) {
+        sourceLine(loc);
         if (!debug_) return;
         std::string file = loc.file ? loc.file->path : p_.mainFile;
         callRuntime("DebugStmt", fromImm(loc.line), fromSymbol(data_.text(file)));
     }
+    // The code from here on is compiled from that line (every build: the line table costs nothing while
+    // the program runs).
+    void sourceLine(const Location& loc) { lines_.mark(a_.here(), loc.file ? loc.file->path : p_.mainFile, loc.line); }
     // A condition tested after other statements ran reports its own line, so that an error in it is
     // shown there.
     void debugCondition(const Node* cond) {
@@ -685,23 +690,23 @@ private:
             if (k > 0) {
                 a_.movRegSymbol(ECX, desc);
                 a_.imul(EAX, Mem::at(ECX, 12 + 4 * static_cast<int>(k - 1)));
-                if (debug_) a_.jcc(CondO, arrayBoundsFail_);
+                if (debug_) failIf(CondO, "ArrayBoundsEx");
                 pop(EDX);
                 a_.alu(Alu::Add, EAX, EDX);
-                if (debug_) a_.jcc(CondO, arrayBoundsFail_);
+                if (debug_) failIf(CondO, "ArrayBoundsEx");
             }
             if (debug_) {
                 // Unsigned, so that a negative offset fails too.
                 a_.movRegSymbol(ECX, desc);
                 a_.alu(Alu::Cmp, EAX, Mem::at(ECX, 12 + 4 * static_cast<int>(k)));
-                a_.jcc(CondAE, arrayBoundsFail_);
+                failIf(CondAE, "ArrayBoundsEx");
             }
         }
         a_.movRegSymbol(ECX, desc);
         a_.movRegMem(ECX, Mem::at(ECX));
         if (debug_) {
             a_.test(ECX, ECX);
-            a_.jcc(CondE, arrayBoundsFail_);
+            failIf(CondE, "ArrayBoundsEx");
         }
         a_.lea(EAX, Mem::indexed(ECX, EAX, 4));
     }
@@ -710,7 +715,7 @@ private:
         expression(n->rhs);
         if (debug_) {
             a_.alu(Alu::Cmp, EAX, n->vector->count);
-            a_.jcc(CondAE, vectorBoundsFail_);
+            failIf(CondAE, "VecBoundsEx");
         }
         if (n->lhs->kind == NodeKind::Name) {
             a_.movRegMem(ECX, slot(n->lhs->var));
@@ -728,12 +733,12 @@ private:
         expression(object);
         if (debug_) {
             a_.test(EAX, EAX);
-            a_.jcc(CondE, nullObjectFail_);
+            failIf(CondE, "NullObjEx");
         }
         a_.movRegMem(EAX, Mem::at(EAX));
         if (debug_) {
             a_.test(EAX, EAX);
-            a_.jcc(CondE, nullObjectFail_);
+            failIf(CondE, "NullObjEx");
         }
     }
 
@@ -1108,9 +1113,9 @@ private:
     bool debug_;
     Assembler a_;
     ModuleData data_;
+    LineTable lines_;
     std::map<FunctionDecl*, Label> functionLabels_;
     std::map<LabelDecl*, Label> codeLabels_;
-    Label arrayBoundsFail_ = 0, vectorBoundsFail_ = 0, nullObjectFail_ = 0;
     FunctionDecl* fn_ = nullptr;
     Label returnLabel_ = 0;
     Mem resultSlot_, gosubSlot_;
@@ -1124,8 +1129,8 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> generateImage(Program& program, const CompileOptions& options) {
-    return CodeGen(program, options).run();
+std::vector<uint8_t> generateImage(Program& program, const CompileOptions& options, std::vector<uint8_t>& lines) {
+    return CodeGen(program, options).run(lines);
 }
 
 }  // namespace vorn

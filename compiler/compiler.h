@@ -26,7 +26,8 @@ struct CompileError {
 };
 
 struct CompileResult {
-    std::vector<uint8_t> image;  // empty when there are errors
+    std::vector<uint8_t> image;      // empty when there are errors
+    std::vector<uint8_t> lineTable;  // the image's code addresses to source lines (startup/line_table.h)
     std::vector<CompileError> errors;
     std::vector<CompileError> warnings;  // looked for only when there are no errors
     int lines = 0;               // source lines read, includes counted

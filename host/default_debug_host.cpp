@@ -1,5 +1,6 @@
 #include "host/debug_host.h"
 #include "host/message_box.h"
+#include "startup/error_place.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ public:
     void leaveScope() override {}
     void log(const char*) override {}
     void message(const char* text, bool serious) override {
-        if (serious) showMessageBox("Error!", text);
+        if (serious) showMessageBox("Error!", describeWithPlace(text));
     }
     void reserved() override {}
 };

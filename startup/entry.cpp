@@ -4,6 +4,7 @@
 
 #include "host/message_box.h"
 #include "startup/command_line.h"
+#include "startup/error_place.h"
 #include "startup/linker.h"
 #include "startup/resources.h"
 #include "startup/runtime_interface.h"
@@ -24,6 +25,10 @@ int vnWinMain(const std::string& executablePath, const std::string& commandLine)
     LinkResult linked = linkModule(image->data(), image->size(), *runtime);
     if (linked.status == LinkResult::Malformed) fatal(malformedModuleText, -1);
     if (linked.status == LinkResult::MissingSymbol) fatal(missingSymbolText + linked.missingSymbol, 0);
+
+    auto lines = findResource(executablePath, resourceTypeData, lineTableResourceId);
+    std::optional<LineTable> table = lines ? LineTable::parse(*lines) : std::nullopt;
+    setProgramLines(linked.code, linked.codeSize, table ? std::move(*table) : LineTable());
 
     std::string arguments = programArguments(commandLine);
     runtime->execute(reinterpret_cast<ProgramEntry>(linked.code), arguments.c_str(), nullptr);

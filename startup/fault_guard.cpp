@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "startup/error_place.h"
 #include "startup/runtime_error.h"
 
 namespace {
@@ -41,6 +42,7 @@ void onFault(int signal, siginfo_t* info, void* context) {
         return;
     }
     run->text = faultText(signal, info, context);
+    notePlaceOfFault(*static_cast<const ucontext_t*>(context));
     siglongjmp(run->jump, FaultGuard::faultJump);
 }
 

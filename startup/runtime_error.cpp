@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "host/host_runtime.h"
+#include "startup/error_place.h"
 
 static RunContext* current = nullptr;
 
@@ -27,11 +28,16 @@ void throwVnEx(const char* text) {
     siglongjmp(current->jump, 1);
 }
 
-void raiseRuntimeError(const char* text) {
+void raiseFaultError(const char* text) {
     if (text) {
         if (HostRuntime* host = currentHost()) host->runtimeError(text);
     }
     throwVnEx(text);
+}
+
+void raiseRuntimeError(const char* text) {
+    if (text) notePlaceOfError();
+    raiseFaultError(text);
 }
 
 void endProgram() { throwVnEx(nullptr); }

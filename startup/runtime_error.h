@@ -24,5 +24,8 @@ RunContext* currentRunContext();
 // with it. A null text ends quietly.
 [[noreturn]] void raiseRuntimeError(const char* text);
 
+// The same for a processor fault that a fault handler turned into text, whose place it noted already.
+[[noreturn]] void raiseFaultError(const char* text);
+
 // A quiet end: the End command, or a wait that found the host no longer running.
 [[noreturn]] void endProgram();

@@ -51,7 +51,8 @@ int buildCommand(int argc, char** argv) {
     }
     vorn::CompileResult compiled = compileSourceFile(args.source, args.debug);
     if (!compiled.ok()) return 2;
-    std::vector<Resource> resources = {{resourceTypeData, moduleResourceId, compiled.image}};
+    std::vector<Resource> resources = {{resourceTypeData, moduleResourceId, compiled.image},
+                                       {resourceTypeData, lineTableResourceId, compiled.lineTable}};
     std::string error = args.bundle.empty()
                             ? writeWithResources(runtimeExecutablePath(), resources, args.output)
                             : writeBundle(args.bundle, args.assets, programName(args.source), resources);

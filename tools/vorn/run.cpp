@@ -11,6 +11,7 @@
 
 #include "io/program_path.h"
 #include "startup/command_line.h"
+#include "startup/error_place.h"
 #include "startup/fault_guard.h"
 #include "startup/linker.h"
 #include "startup/runtime_error.h"
@@ -44,7 +45,7 @@ __attribute__((noinline)) void watchedEntry() {
     leaveRunContext(context);
     const char* text = context.text;
     if (text) endedWithError = true;
-    if (jumped == FaultGuard::faultJump) raiseRuntimeError(text);
+    if (jumped == FaultGuard::faultJump) raiseFaultError(text);
     throwVnEx(text);
 }
 
@@ -85,12 +86,16 @@ int runCommand(int argc, char** argv) {
     std::string arguments = programArguments(joinCommandLine(argc - first, argv + first));
     setProgramFolder(sourceFolder(path));
 
+    std::optional<LineTable> lines = LineTable::parse(compiled.lineTable);
+    setProgramLines(linked.code, linked.codeSize, lines ? std::move(*lines) : LineTable());
+
     ConsoleDebugHost host;
     linkedEntry = reinterpret_cast<ProgramEntry>(linked.code);
     watchingHost = debug ? &host : nullptr;
     endedWithError = false;
     runtime->execute(watchedEntry, arguments.c_str(), debug ? &host : nullptr);
     watchingHost = nullptr;
+    clearProgramLines();
     releaseCode(linked);
     return endedWithError ? 1 : 0;
 }
