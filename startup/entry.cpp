@@ -7,6 +7,7 @@
 #include "startup/error_place.h"
 #include "startup/linker.h"
 #include "startup/resources.h"
+#include "startup/run_program.h"
 #include "startup/runtime_interface.h"
 
 extern "C" char __executable_start;  // the loaded executable's first byte, used as its instance handle
@@ -24,7 +25,7 @@ int vnWinMain(const std::string& executablePath, const std::string& commandLine)
     if (!image) fatal(malformedModuleText, -1);
     LinkResult linked = linkModule(image->data(), image->size(), *runtime);
     if (linked.status == LinkResult::Malformed) fatal(malformedModuleText, -1);
-    if (linked.status == LinkResult::MissingSymbol) fatal(missingSymbolText + linked.missingSymbol, 0);
+    if (linked.status == LinkResult::MissingSymbol) fatal(missingSymbolText + linked.missingSymbol, 1);
 
     auto lines = findResource(executablePath, resourceTypeData, lineTableResourceId);
     std::optional<LineTable> table = lines ? LineTable::parse(*lines) : std::nullopt;
@@ -33,5 +34,6 @@ int vnWinMain(const std::string& executablePath, const std::string& commandLine)
     std::string arguments = programArguments(commandLine);
     runtime->execute(reinterpret_cast<ProgramEntry>(linked.code), arguments.c_str(), nullptr);
     runtime->shutdown();
-    return 0;
+    // A run that a runtime error ended is a failure to whoever started the program.
+    return lastRunFailed() ? 1 : 0;
 }

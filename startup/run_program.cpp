@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int badSettingStatus = 2;
+bool runFailed = false;
 
 std::string trimSpaces(const std::string& text) {
     size_t first = text.find_first_not_of(' ');
@@ -35,6 +36,7 @@ __attribute__((noinline)) void runEntry(HostRuntime& host, ProgramEntry entry) {
     } else {
         FpuRunState::enterRunMode();
         if (jumped == FaultGuard::faultJump) host.runtimeError(context.text);
+        runFailed = context.text != nullptr;
     }
     leaveRunContext(context);
 }
@@ -49,6 +51,7 @@ void runProgram(HostRuntime& host, ProgramEntry entry, bool withDebugHost) {
 }  // namespace
 
 void executeProgram(void* instance, ProgramEntry entry, const std::string& arguments, DebugHost* debugHost) {
+    runFailed = false;
     std::string badSetting;
     if (!installRunSettings(badSetting)) {
         showMessageBox("Error", badSetting);
@@ -68,3 +71,5 @@ void executeProgram(void* instance, ProgramEntry entry, const std::string& argum
     HostRuntime::destroy(host);
     removeRunSettings();
 }
+
+bool lastRunFailed() { return runFailed; }

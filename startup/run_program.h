@@ -7,3 +7,7 @@
 #include "startup/runtime_interface.h"
 
 void executeProgram(void* instance, ProgramEntry entry, const std::string& arguments, DebugHost* debugHost);
+
+// Whether the last run ended with a runtime error (a failing command, RuntimeError, a processor fault);
+// the stand-alone executable reports it in its exit status.
+bool lastRunFailed();

@@ -26,6 +26,7 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+// A built executable ends with the status vorn run gives.
 TEST(VornTool, RunExitStatusTellsHowTheProgramEnded) {
     std::string dir = makeTempDir();
     struct Case {
@@ -45,6 +46,11 @@ TEST(VornTool, RunExitStatusTellsHowTheProgramEnded) {
             if (*mode) argv.push_back(mode);
             argv.push_back(path);
             EXPECT_EQ(runProcess(argv).status, c.status) << c.source << mode;
+        }
+        if (c.status == 2) continue;
+        for (const char* mode : {"--debug", "--release"}) {
+            ASSERT_EQ(runProcess({vorn, "build", mode, path, "-o", dir + "/p"}).status, 0);
+            EXPECT_EQ(runProcess({dir + "/p"}).status, c.status) << c.source << " built " << mode;
         }
     }
 }
@@ -126,7 +132,7 @@ TEST(VornTool, BuildMakesAnExecutableThatRunsOnItsOwn) {
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err, "");
     ProcessResult loud = runProcess({exe, "go"});
-    EXPECT_EQ(loud.status, 0);  // the stand-alone runtime exits 0 after showing the error
+    EXPECT_EQ(loud.status, 1);  // a runtime error ended it
     EXPECT_NE(loud.err.find("BUILT!"), std::string::npos) << loud.err;
 }
 

@@ -43,7 +43,7 @@ TEST(Executable, MissingSymbolIsNamed) {
     ImageBuilder image;
     image.call("_fKEYDOWN").ret();
     ProcessResult result = runImage(image);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);  // a failure to whoever started it
     EXPECT_EQ(result.err, "Can't find symbol: _fKEYDOWN\n");
 }
 
@@ -55,6 +55,7 @@ TEST(Executable, ProgramThatReturnsShowsNothing) {
     EXPECT_EQ(result.err, "");
 }
 
+// A run ended by a runtime error is a failure to the caller: exit status 1.
 TEST(Executable, ProcessorFaultsBecomeRuntimeErrors) {
     struct Case {
         const char* text;
@@ -69,7 +70,7 @@ TEST(Executable, ProcessorFaultsBecomeRuntimeErrors) {
     cases.push_back({"Stack overflow!", recursion});
     for (const Case& c : cases) {
         ProcessResult result = runImage(c.image);
-        EXPECT_EQ(result.status, 0) << c.text;
+        EXPECT_EQ(result.status, 1) << c.text;
         EXPECT_EQ(result.err, std::string(c.text) + "\n");
     }
 }
