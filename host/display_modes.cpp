@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "graphics/display.h"
 #include "graphics/display_drivers.h"
 #include "host/host_runtime.h"
+#include "host/window_manager.h"
 #include "input/pointer_mapping.h"
 
 namespace {
@@ -111,19 +113,42 @@ int forcedWindowFlags(int flags) {
     return flags;
 }
 
+// How many times the display's size a scaled window opens at: the largest whole multiple whose window,
+// frame included, fits the screen's usable area, and at least once.
+int scaledWindowFactor(SDL_Window* window, int width, int height, int screen) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(screen, &usable) != 0) return 1;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);  // stays 0 where the frame is unknown
+    int factor = std::min((usable.w - left - right) / width, (usable.h - top - bottom) / height);
+    return std::max(factor, 1);
+}
+
+// Without a window manager that answers requests for full screen the window covers the screen by itself,
+// at the screen's resolution.
+void coverScreen(SDL_Window* window, int screen) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(screen, &bounds) != 0) return;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowResizable(window, SDL_FALSE);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+}
+
 void arrangeWindow(SDL_Window* window, int width, int height, int flags, int screen) {
     if (flags & host::WindowedDisplay) {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowBordered(window, SDL_TRUE);
         bool scaled = flags & host::ScaledDisplay;
         SDL_SetWindowResizable(window, scaled ? SDL_TRUE : SDL_FALSE);
-        int clientWidth = 0, clientHeight = 0;
-        SDL_GetWindowSize(window, &clientWidth, &clientHeight);
-        // A scaled window keeps its size once it has one; the first one is the display's size.
-        bool shown = SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN;
-        if (!scaled || !shown || clientWidth < 2 || clientHeight < 2) SDL_SetWindowSize(window, width, height);
+        int factor = scaled ? scaledWindowFactor(window, width, height, screen) : 1;
+        SDL_SetWindowSize(window, width * factor, height * factor);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen), SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
         SDL_ShowWindow(window);
+    } else if (!fullScreenIsManaged(window)) {
+        coverScreen(window, screen);
     } else {
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen), SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
         SDL_DisplayMode mode;
@@ -138,14 +163,15 @@ void arrangeWindow(SDL_Window* window, int width, int height, int flags, int scr
     }
 }
 
-bool createRenderer(SDL_Window* window, int width, int height, const PixelFormat& format, bool fullScreen) {
+bool createRenderer(SDL_Window* window, int width, int height, const PixelFormat& format, bool keepShape) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     presenter.renderer = SDL_CreateRenderer(window, -1, 0);
     if (!presenter.renderer) return false;
     presenter.texture = SDL_CreateTexture(presenter.renderer, textureFormat(format), SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!presenter.texture) return false;
-    // Full screen keeps the display's shape with bars around it; windows are stretched to the client area.
-    if (fullScreen) SDL_RenderSetLogicalSize(presenter.renderer, width, height);
+    // Full screen and a scaled window keep the display's shape with bars around it; a plain window is the
+    // display's size.
+    if (keepShape) SDL_RenderSetLogicalSize(presenter.renderer, width, height);
     presenter.vsyncOn = false;
     presenter.vsyncWorks = false;
     if (SDL_RenderSetVSync(presenter.renderer, 1) == 0) {
@@ -195,7 +221,7 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
     arrangeWindow(window, width, height, flags, screen);
     if (!windowed) SDL_ShowCursor(SDL_DISABLE);
     GraphicsDisplay* display = nullptr;
-    if (createRenderer(window, width, height, format, !windowed))
+    if (createRenderer(window, width, height, format, !windowed || (flags & ScaledDisplay)))
         display = GraphicsDisplay::create(width, height, format, !windowed);
     if (display && windowed && runClock().isVirtual()) {
         presenter.nextRefresh = runClock().now() + refreshPeriodMs * 1000;

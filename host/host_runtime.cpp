@@ -27,6 +27,7 @@ int framesShown = 0;
 namespace {
 
 std::atomic<HostRuntime*> instancePointer{nullptr};
+std::string defaultTitle;
 Uint32 firstRequestEvent = 0;  // three consecutive user event types: suspend, resume, end
 
 Uint32 requestEventType(HostRequest request) { return firstRequestEvent + static_cast<Uint32>(request); }
@@ -46,7 +47,7 @@ HostRuntime* HostRuntime::create(void* instance, const std::string& commandLine,
         return nullptr;
     }
     if (!firstRequestEvent) firstRequestEvent = SDL_RegisterEvents(3);
-    SDL_Window* window = SDL_CreateWindow(" ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+    SDL_Window* window = SDL_CreateWindow(defaultTitle.empty() ? " " : defaultTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window || firstRequestEvent == static_cast<Uint32>(-1)) {
         if (window) SDL_DestroyWindow(window);
@@ -66,7 +67,9 @@ HostRuntime* HostRuntime::create(void* instance, const std::string& commandLine,
 }
 
 HostRuntime::HostRuntime(void* instance, SDL_Window* window, const std::string& commandLine)
-    : instance_(instance), window_(window), commandLine_(commandLine) {}
+    : instance_(instance), window_(window), commandLine_(commandLine), title_(defaultTitle) {}
+
+void HostRuntime::setDefaultTitle(const std::string& title) { defaultTitle = title; }
 
 void HostRuntime::destroy(HostRuntime* host) {
     if (!host) return;

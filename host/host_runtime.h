@@ -21,6 +21,8 @@ public:
     // Null when a host already exists or the window system cannot be started.
     static HostRuntime* create(void* instance, const std::string& commandLine, DebugHost* debugHost);
     static void destroy(HostRuntime* host);
+    // The title of the window until AppTitle gives one: the program's name.
+    static void setDefaultTitle(const std::string& title);
     // Posts a request to the window; callable from any thread; ignored when no host exists.
     static void postRequest(HostRequest request);
 

@@ -1,6 +1,7 @@
 // The stand-alone runtime executable: a Vorn Basic program packed as a resource of this very file.
 #include <SDL2/SDL.h>
 
+#include "host/host_runtime.h"
 #include "io/program_path.h"
 #include "startup/command_line.h"
 #include "startup/entry.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     std::string executable = ownExecutable(argv[0]);
     setProgramFolder(ownFolder(argv[0], executable));
+    HostRuntime::setDefaultTitle(ownName(argv[0], executable));
     int code = vnWinMain(executable, joinCommandLine(argc, argv));
     SDL_Quit();
     return code;

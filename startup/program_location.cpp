@@ -35,3 +35,8 @@ std::string ownFolder(const char* argv0, const std::string& executable) {
     if (path.empty()) path = realPath(executable);
     return path.empty() ? std::string() : folderOf(path);
 }
+
+std::string ownName(const char* argv0, const std::string& executable) {
+    std::string path = argv0 && *argv0 ? argv0 : executable;
+    return path.substr(path.rfind('/') + 1);
+}

@@ -8,5 +8,9 @@
 // loader was started as a command), else /proc/self/exe, else argv0.
 std::string ownExecutable(const char* argv0);
 
+// The program's name: the last component of argv0 (a bundle's launcher passes its own path), else of the
+// executable.
+std::string ownName(const char* argv0, const std::string& executable);
+
 // The folder of argv0 when it is a path (symbolic links followed), else the executable's folder; absolute.
 std::string ownFolder(const char* argv0, const std::string& executable);

@@ -1,7 +1,5 @@
 // vorn build, vorn compile and vorn check: the compiler's output as a stand-alone executable, as a module
 // image, or only its errors. Nothing is written when there are compile errors.
-#include <strings.h>
-
 #include <cstdio>
 #include <fstream>
 
@@ -17,13 +15,6 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
-}
-
-// The name of the program in PROG.vb, or in PROG.
-std::string programName(const std::string& source) {
-    std::string file = source.substr(source.rfind('/') + 1);
-    size_t dot = file.rfind('.');
-    return dot != std::string::npos && dot > 0 && strcasecmp(file.c_str() + dot, ".vb") == 0 ? file.substr(0, dot) : file;
 }
 
 // PROG.vb's executable is PROG beside it; empty for a source not named .vb.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_runtime.h"
 #include "io/program_path.h"
 #include "startup/command_line.h"
 #include "startup/error_place.h"
@@ -85,6 +86,7 @@ int runCommand(int argc, char** argv) {
     }
     std::string arguments = programArguments(joinCommandLine(argc - first, argv + first));
     setProgramFolder(sourceFolder(path));
+    HostRuntime::setDefaultTitle(programName(path));
 
     std::optional<LineTable> lines = LineTable::parse(compiled.lineTable);
     setProgramLines(linked.code, linked.codeSize, lines ? std::move(*lines) : LineTable());

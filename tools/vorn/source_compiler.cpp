@@ -1,5 +1,6 @@
 #include "tools/vorn/source_compiler.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -52,6 +53,12 @@ vorn::CompileResult compileSourceFile(const std::string& path, bool debug) {
     for (const vorn::CompileError& error : result.errors) printDiagnostic(error);
     for (const vorn::CompileError& warning : result.warnings) printDiagnostic(warning);
     return result;
+}
+
+std::string programName(const std::string& source) {
+    std::string file = source.substr(source.rfind('/') + 1);
+    size_t dot = file.rfind('.');
+    return dot != std::string::npos && dot > 0 && strcasecmp(file.c_str() + dot, ".vb") == 0 ? file.substr(0, dot) : file;
 }
 
 SourceArguments parseSourceArguments(int argc, char** argv, OutputRule rule) {

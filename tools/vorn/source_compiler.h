@@ -9,6 +9,9 @@
 // Compiles path; prints every error and warning. The result's image is empty when there were errors.
 vorn::CompileResult compileSourceFile(const std::string& path, bool debug);
 
+// The name of the program in PROG.vb (or in PROG): PROG.
+std::string programName(const std::string& source);
+
 // Parses "[--debug | --release] PROG.vb [-o OUT]" style arguments shared by build, compile and check;
 // build also takes "--bundle DIR [--assets FOLDER]" instead of -o, and needs neither.
 struct SourceArguments {
