@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential gcc-multilib g++-multilib cmake ninja-build pkg-config lua5.4
-  xvfb xauth xdotool x11-utils openbox
+  xvfb xauth xdotool x11-utils jwm
   chromium nlohmann-json3-dev
   libsdl2-dev:i386
   libfreeimage-dev:i386

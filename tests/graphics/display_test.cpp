@@ -66,18 +66,27 @@ TEST_F(DisplayTest, ModeZeroIsAWindowInDebugModeAndFullScreenOtherwise) {
     EXPECT_EQ(host::displayMode, Window);
 }
 
-TEST_F(DisplayTest, ScaledWindowKeepsTheClientSizeAndStretches) {
+// A scaled window opens at a whole multiple of the resolution and, resized, shows the picture in its shape.
+TEST_F(DisplayTest, ScaledWindowOpensAtAWholeMultipleAndKeepsTheShape) {
     Graphics(80, 60, 0, 3);
     EXPECT_EQ(host::displayMode, ScaledWindow);
     int w = 0, h = 0;
     SDL_GetWindowSize(host_->window(), &w, &h);
-    EXPECT_EQ(w, 400) << "the start-up window's client size";
-    EXPECT_EQ(h, 300);
+    EXPECT_GE(w, 80);
+    EXPECT_EQ(w % 80, 0);
+    EXPECT_EQ(h * 80, w * 60);
     Color(0, 0, 255);
     Rect(40, 30, 40, 30, 1);
     Flip(0);
-    EXPECT_EQ(shownPixel(*host_, 399, 299), 0xFF0000FFu);
-    EXPECT_EQ(shownPixel(*host_, 150, 100), 0xFF000000u);
+    EXPECT_EQ(shownPixel(*host_, 79, 59), 0xFF0000FFu);
+    EXPECT_EQ(shownPixel(*host_, 30, 20), 0xFF000000u);
+    SDL_SetWindowSize(host_->window(), 400, 100);
+    host_->pumpMessages();
+    Flip(1);
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(SDL_GetRenderer(host_->window()), &scaleX, &scaleY);
+    EXPECT_FLOAT_EQ(scaleX, scaleY) << "stretched out of shape";
+    EXPECT_FLOAT_EQ(scaleY, 100.0f / 60);
 }
 
 // Each error ends the program, so each gets a fresh host.

@@ -70,10 +70,9 @@ void read(Round& round, bool clicked) {
     rounds.push_back(round);
 }
 
-// The program: the start-up window (400 × 300), then a 640 × 480 display scaled into that window, then
-// full screen. Each round types, and in the windows moves the pointer, clicks and turns the wheel. (Under
-// an X server without a window manager a full-screen window keeps its old size, so the pointer is not
-// tried there.)
+// The program: the start-up window (400 × 300), then a 320 × 240 display in a scaled window (twice its
+// size on the 800 × 600 screen), then full screen. Each round types, and in the windows moves the pointer,
+// clicks and turns the wheel.
 void inputProgram() {
     HostRuntime& host = *currentHost();
     host.setTitle(windowTitle, "");
@@ -81,7 +80,7 @@ void inputProgram() {
     if (!act(host, {"key", "--delay", "30", "h", "i", "space", "5", "Up", "KP_Enter",
                     "mousemove", "--window", "%1", "200", "150", "click", "1", "click", "4"})) return;
     read(round, true);
-    Graphics(640, 480, 0, 3);
+    Graphics(320, 240, 0, 3);
     round = Round{};
     if (!act(host, {"keydown", "shift", "key", "--delay", "30", "h", "1", "Return",
                     "mousemove", "--window", "%1", "100", "75", "click", "3", "click", "5", "click", "5"})) return;
@@ -109,13 +108,13 @@ TEST(EndToEnd, KeysAndMouseReachTheProgramInEveryDisplayMode) {
     EXPECT_EQ(rounds[0].mouseY, 150);
     EXPECT_EQ(rounds[0].wheel, 1);
 
-    // Shift counts as held when the keys are read; the mouse is scaled from the 400 × 300 window.
+    // Shift counts as held when the keys are read; the mouse is scaled from the 640 × 480 window.
     EXPECT_EQ(rounds[1].mode, ScaledWindow);
     EXPECT_EQ(rounds[1].characters, (std::vector<int>{'H', '!', 13}));
     EXPECT_EQ(rounds[1].shiftHeld, 1);
     EXPECT_EQ(rounds[1].button, 2);
-    EXPECT_EQ(rounds[1].mouseX, 160);
-    EXPECT_EQ(rounds[1].mouseY, 120);
+    EXPECT_EQ(rounds[1].mouseX, 50);
+    EXPECT_EQ(rounds[1].mouseY, 37);
     EXPECT_EQ(rounds[1].wheel, -2);
 
     EXPECT_EQ(rounds[2].mode, FullScreen);

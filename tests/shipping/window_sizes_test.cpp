@@ -52,7 +52,7 @@ protected:
         std::string reason;
         ASSERT_TRUE(xvfb_.start(reason)) << reason;
         if (GetParam()) {
-            manager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/openbox"});
+            manager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/jwm"});
             ASSERT_TRUE(awaitWindowManager()) << manager_->errorSoFar();
         }
         dir_ = makeTempDir();
