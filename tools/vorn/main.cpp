@@ -8,8 +8,10 @@
 #include "tools/vorn/commands.h"
 
 static const char usageText[] =
-    "usage: vorn run [--debug] PROG.vb [ARGS...]   compile and run at once\n"
-    "       vorn build [--debug] PROG.vb -o EXE     write a stand-alone executable\n"
+    "usage: vorn run [--release] PROG.vb [ARGS...] compile and run at once, checked unless --release\n"
+    "       vorn build [--debug] PROG.vb [-o EXE]   write a stand-alone executable (PROG beside PROG.vb)\n"
+    "       vorn build PROG.vb --bundle DIR [--assets FOLDER]\n"
+    "                                               write a folder that runs on any x86-64 Linux\n"
     "       vorn compile [--debug] PROG.vb -o IMAGE write the module image\n"
     "       vorn check PROG.vb                      report compile errors and warnings only\n"
     "       vorn pack IMAGE -o EXE                  write a stand-alone executable carrying a module image\n"
