@@ -194,6 +194,7 @@ TEST(VornTool, WarningsArePrintedAndTheProgramStillRuns) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("warning: 'scroe'"), std::string::npos);
     EXPECT_NE(run.err.find("score 0"), std::string::npos) << run.err;
+}
 
 // Without -o the executable is the source's name without .vb, beside it; a program started from another
 // folder finds its files beside itself.
