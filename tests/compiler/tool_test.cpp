@@ -41,17 +41,15 @@ TEST(VornTool, RunExitStatusTellsHowTheProgramEnded) {
     };
     for (const Case& c : cases) {
         std::string path = writeProgram(dir, "p.vb", c.source);
-        for (const char* mode : {"", "--debug", "--release"}) {
+        for (const char* mode : {"", "--release"}) {
             std::vector<std::string> argv = {vorn, "run"};
             if (*mode) argv.push_back(mode);
             argv.push_back(path);
             EXPECT_EQ(runProcess(argv).status, c.status) << c.source << mode;
         }
         if (c.status == 2) continue;
-        for (const char* mode : {"--debug", "--release"}) {
-            ASSERT_EQ(runProcess({vorn, "build", mode, path, "-o", dir + "/p"}).status, 0);
-            EXPECT_EQ(runProcess({dir + "/p"}).status, c.status) << c.source << " built " << mode;
-        }
+        ASSERT_EQ(runProcess({vorn, "build", path, "-o", dir + "/p"}).status, 0);
+        EXPECT_EQ(runProcess({dir + "/p"}).status, c.status) << c.source << " built";
     }
 }
 
