@@ -3,8 +3,6 @@
 #include <pthread.h>
 #include <unwind.h>
 
-#include <algorithm>
-
 namespace {
 
 struct Program {

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "audio/engine/module_renderer.h"
@@ -33,8 +34,7 @@ bool nested(const fs::path& a, const fs::path& b) {
     std::error_code failed;
     fs::path x = fs::weakly_canonical(a, failed), y = fs::weakly_canonical(b, failed);
     auto inside = [](const fs::path& inner, const fs::path& outer) {
-        auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
-        return o == outer.end();
+        return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
     };
     return inside(x, y) || inside(y, x);
 }
