@@ -107,4 +107,25 @@ TEST_F(Bundle, FindsItsFilesFromAnotherFolder) {
     EXPECT_EQ(readText(elsewhere + "/report.txt"), expectedReport);
 }
 
+// The assets folder must exist, and copying it must not copy the bundle into itself.
+TEST(BundleArguments, AssetsMissingOrAroundTheBundleAreRefused) {
+    std::string dir = makeTempDir();
+    std::string source = dir + "/tiny.vb";
+    writeFile(source, {'x', '=', '1', '\n'});
+    fs::create_directories(dir + "/assets");
+    struct Case {
+        std::string bundle, assets, error;
+    } cases[] = {
+        {dir + "/out", dir + "/nowhere", "vorn: the assets folder " + dir + "/nowhere does not exist\n"},
+        {dir + "/assets/out", dir + "/assets", "must not lie inside one another"},
+        {dir, dir + "/assets", "must not lie inside one another"},
+    };
+    for (const Case& c : cases) {
+        ProcessResult result = runProcess({vorn, "build", source, "--bundle", c.bundle, "--assets", c.assets});
+        EXPECT_EQ(result.status, 1) << c.bundle;
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(runProcess({vorn, "build", source, "--assets", dir + "/assets"}).status, 2);  // assets need a bundle
+}
+
 }  // namespace
