@@ -31,10 +31,14 @@ std::string windowSize(const std::string& name) {
     return at == std::string::npos ? "unknown" : geometry.out.substr(at + 10, geometry.out.find('\n', at) - at - 10);
 }
 
-// Waits until the window has the size or ten seconds have gone by; the size it had last.
-std::string awaitWindowSize(const std::string& name, const std::string& wanted) {
+// Waits until the window has the size, ten seconds at most, or until the program could not open a window;
+// the size it had last.
+std::string awaitWindowSize(const std::string& name, const std::string& wanted, const ChildProcess& program) {
     std::string size;
-    for (int tries = 0; tries < 200 && (size = windowSize(name)) != wanted; ++tries) usleep(50 * 1000);
+    for (int tries = 0; tries < 200 && (size = windowSize(name)) != wanted; ++tries) {
+        if (program.errorSoFar().find("Unable to open the window system") != std::string::npos) break;
+        usleep(50 * 1000);
+    }
     return size;
 }
 
@@ -55,22 +59,22 @@ protected:
             manager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/jwm"});
             ASSERT_TRUE(awaitWindowManager()) << manager_->errorSoFar();
         }
-        dir_ = makeTempDir();
     }
 
     // Runs the program "sizes" through the steps: each opens a display, then waits for its go file, which
     // the test writes once the window has the size expected.
     void runSteps(const std::vector<Step>& steps, const std::vector<std::string>& environment = {}) {
+        std::string dir = makeTempDir();  // go files of its own
         std::string source;
         for (size_t i = 0; i < steps.size(); ++i)
-            source += std::string(steps[i].graphics) + "\nWhile FileType(\"" + dir_ + "/go" + std::to_string(i) +
+            source += std::string(steps[i].graphics) + "\nWhile FileType(\"" + dir + "/go" + std::to_string(i) +
                       "\") = 0 : Delay 20 : Wend\n";
-        std::ofstream(dir_ + "/sizes.vb") << source;
-        ChildProcess program({vorn, "run", dir_ + "/sizes.vb"}, environment);
+        std::ofstream(dir + "/sizes.vb") << source;
+        ChildProcess program({vorn, "run", dir + "/sizes.vb"}, environment);
         for (size_t i = 0; i < steps.size(); ++i) {
             std::string wanted = std::to_string(steps[i].width) + "x" + std::to_string(steps[i].height);
-            EXPECT_EQ(awaitWindowSize("sizes", wanted), wanted) << steps[i].graphics << ": " << program.errorSoFar();
-            std::ofstream(dir_ + "/go" + std::to_string(i)) << "";
+            EXPECT_EQ(awaitWindowSize("sizes", wanted, program), wanted) << steps[i].graphics << ": " << program.errorSoFar();
+            std::ofstream(dir + "/go" + std::to_string(i)) << "";
         }
         ProcessResult result = program.finish();
         EXPECT_EQ(result.status, 0) << result.err;
@@ -78,9 +82,9 @@ protected:
 
     XvfbDisplay xvfb_;
     std::unique_ptr<ChildProcess> manager_;
-    std::string dir_;
 };
 
+// Full screen kept in a scaled window by VORN_DISPLAY opens as a scaled window does.
 TEST_P(WindowSizes, EachModeOpensAtItsSize) {
     runSteps({
         {"Graphics 320, 240, 0, 2", 320, 240},
@@ -88,9 +92,6 @@ TEST_P(WindowSizes, EachModeOpensAtItsSize) {
         {"Graphics 640, 480, 0, 1", 800, 600},
         {"Graphics 500, 300, 0, 3", 500, 300},  // twice as wide would not fit
     });
-}
-
-TEST_P(WindowSizes, FullScreenKeptInAScaledWindow) {
     runSteps({{"Graphics 300, 200, 0, 1", 600, 400}}, {"VORN_DISPLAY=scaledwindow"});
 }
 
