@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     setFromBundle("FONTCONFIG_FILE", runtime, "fonts.conf");
     setFromBundle("VORN_SOUNDFONT", runtime, "default-GM.sf2");
     setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     /* Fontconfig keeps its cache in the user's cache folder; without a home (a service, a bare chroot) it
      * would complain that it has none, so the bundle offers one of its own. */
     const char* home = getenv("HOME");
