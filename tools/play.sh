@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds only what the main program needs (not the tests or benchmarks), and
-# runs it in the game's folder: the Orbifrost world viewer until the game itself exists.
+# Installs what is missing, builds only what the game needs (not the tests or benchmarks), and starts
+# Orbifrost in the game's folder. Arguments are passed to the game; VORN_DISPLAY=window keeps it in a window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-tools/build.sh worldviewer game_assets
+tools/build.sh orbifrost game_assets
 cd build/game
-exec ../bin/worldviewer "$@"
+exec ../bin/orbifrost "$@"
