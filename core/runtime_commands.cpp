@@ -106,7 +106,11 @@ void DebugLog(RtString* text) { host().debugLog(takeString(text).c_str()); }
 
 void _vnDebugStmt(int position, const char* file) {
     host().statement(position, file);
-    checkHost();
+    // Pumping reads the display connection, which costs a hundred times a statement: a request already
+    // posted (End, a suspension) is handled at once, window messages every 1024 statements, a few
+    // microseconds of running.
+    static unsigned statements = 0;
+    if (host().requestQueued() || ++statements % 1024 == 0) checkHost();
 }
 
 void _vnDebugEnter(void* frame, const char* function, const char* file) { host().enterScope(frame, function, file); }

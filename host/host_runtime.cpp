@@ -29,6 +29,7 @@ namespace {
 std::atomic<HostRuntime*> instancePointer{nullptr};
 std::string defaultTitle;
 Uint32 firstRequestEvent = 0;  // three consecutive user event types: suspend, resume, end
+std::atomic<bool> requestWaiting{false};  // a request posted since the last pump began
 
 Uint32 requestEventType(HostRequest request) { return firstRequestEvent + static_cast<Uint32>(request); }
 
@@ -92,9 +93,11 @@ void HostRuntime::postRequest(HostRequest request) {
     SDL_Event event{};
     event.type = requestEventType(request);
     SDL_PushEvent(&event);
+    requestWaiting.store(true);
 }
 
 bool HostRuntime::pumpMessages() {
+    requestWaiting.store(false);
     SDL_Event event;
     for (;;) {
         if (host::suspended && host::running) {
@@ -116,6 +119,8 @@ bool HostRuntime::pumpMessages() {
         }
     }
 }
+
+bool HostRuntime::requestQueued() const { return !host::running || requestWaiting.load(); }
 
 bool HostRuntime::delay(int milliseconds) {
     constexpr uint64_t slice = 100000;  // the longest wait between two pumps

@@ -28,6 +28,9 @@ public:
 
     // Drains pending events without waiting (or waits while suspended); false once the program is to end.
     bool pumpMessages();
+    // Whether a request was posted since the last pump began, or the program is to end: a look that, unlike
+    // pumpMessages, does not read the display connection.
+    bool requestQueued() const;
     // Waits, pumping at least once and at least every 100 ms; false once the program is to end.
     bool delay(int milliseconds);
 
