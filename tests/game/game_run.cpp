@@ -1,0 +1,144 @@
+#include "game/game_run.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+const std::string binDir = VORN_BIN_DIR;
+const std::string sourceDir = VORN_GAME_SOURCE_DIR;
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+// The game's main file with the prepared statements put between its start-up and its play: the units are
+// the game's own, included as its main file includes them.
+std::string preparedProgram(const std::string& prepare) {
+    std::ifstream main(sourceDir + "/orbifrost.vb");
+    std::string line, program;
+    while (std::getline(main, line))
+        if (line.rfind("Include \"", 0) == 0) program += "Include \"" + sourceDir + "/" + line.substr(9) + "\n";
+    return program + "startup\n" + prepare + "\nplaygames\n";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
+const std::string& gameFolder() {
+    static const std::string folder = VORN_GAME_DIR;
+    return folder;
+}
+
+const Picture& gameSheet(const std::string& file) {
+    static std::map<std::string, Picture> sheets;
+    static std::mutex guard;
+    std::lock_guard<std::mutex> lock(guard);
+    Picture& sheet = sheets[file];
+    if (sheet.empty()) sheet = loadPicture(gameFolder() + "/" + file);
+    return sheet;
+}
+
+Picture gamePicture(const std::string& file, int cellWidth, int cellHeight, int frame) {
+    return cell(gameSheet(file), cellWidth, cellHeight, frame);
+}
+
+bool showsGameText(const Picture& frame, int style, int column, int row, const std::string& text) {
+    const char* fonts[] = {"gfx/orbfont.bmp", "gfx/orbfont2.bmp", "gfx/orbfont3.bmp"};
+    return showsText(frame, gameSheet(fonts[style - 1]), column, row, text);
+}
+
+ScenarioRun runScenario(const Scenario& scenario, Build build) {
+    ScenarioRun run;
+    run.folder = makeTempDir();
+    std::string source = sourceDir + "/orbifrost.vb";
+    if (!scenario.prepare.empty()) {
+        source = run.folder + "/scenario.vb";
+        writeText(source, preparedProgram(scenario.prepare));
+    }
+    writeText(run.folder + "/input.txt", scenario.input);
+    std::vector<std::string> program;
+    if (build == Build::Debug) {
+        program = {binDir + "/vorn", "run", "--debug", source};
+    } else {
+        std::string executable = run.folder + "/game";
+        ProcessResult built = runProcess({binDir + "/vorn", "build", source, "-o", executable});
+        if (built.status != 0) {
+            run.process = built;
+            return run;
+        }
+        program = {executable};
+    }
+    // The game runs in a folder of its own that shows the game's files, so that its screenshots stay there.
+    std::string folder = run.folder + "/game folder";
+    mkdir(folder.c_str(), 0755);
+    for (const char* part : {"gfx", "sfx", "music", "data"}) symlink((gameFolder() + "/" + part).c_str(), (folder + "/" + part).c_str());
+    std::vector<std::string> settings = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "VORN_CLOCK=virtual",
+                                         "VORN_INPUT=" + run.folder + "/input.txt"};
+    if (!scenario.capture.empty()) {
+        settings.push_back("VORN_CAPTURE=" + run.folder);
+        settings.push_back("VORN_CAPTURE_FRAMES=" + scenario.capture);
+    }
+    if (scenario.frames > 0) settings.push_back("VORN_FRAMES=" + std::to_string(scenario.frames));
+    std::vector<std::string> argv = {"/usr/bin/env", "-C", folder};
+    argv.insert(argv.end(), program.begin(), program.end());
+    run.process = runProcess(argv, settings);
+    if (build == Build::Debug) run.log = lines(run.process.err);
+    return run;
+}
+
+ScenarioRuns runBothBuilds(const Scenario& scenario) {
+    auto release = std::async(std::launch::async, [&] { return runScenario(scenario, Build::Release); });
+    ScenarioRun checked = runScenario(scenario, Build::Debug);
+    return {std::move(checked), release.get()};
+}
+
+bool sameFrames(const ScenarioRun& a, const ScenarioRun& b, const std::vector<int>& frames) {
+    for (int n : frames) {
+        Picture first = a.frame(n), second = b.frame(n);
+        if (first.empty() || first.pixels != second.pixels) return false;
+    }
+    return true;
+}
+
+ScenarioRun::ScenarioRun(ScenarioRun&& other) noexcept { *this = std::move(other); }
+
+ScenarioRun& ScenarioRun::operator=(ScenarioRun&& other) noexcept {
+    process = std::move(other.process);
+    folder = std::move(other.folder);
+    log = std::move(other.log);
+    other.folder.clear();
+    return *this;
+}
+
+ScenarioRun::~ScenarioRun() {
+    if (!folder.empty() && !getenv("KEEP")) std::filesystem::remove_all(folder);
+}
+
+Picture ScenarioRun::frame(int n) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame%06d.bmp", n);
+    return loadPicture(folder + name);
+}
+
+bool ScenarioRun::logged(const std::string& text) const {
+    for (const std::string& line : log)
+        if (line.rfind(text, 0) == 0) return true;
+    return false;
+}

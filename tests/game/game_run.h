@@ -1,0 +1,52 @@
+// Scripted runs of the game for scenario tests: headless, on the virtual clock, with keys at given frames
+// and chosen frames captured. A scenario either runs the game itself or starts play from a prepared state:
+// a few statements run between the start-up and the title menu, the play after them being the game's own.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/pictures.h"
+#include "support/run_process.h"
+
+enum class Build { Debug, Release };
+
+struct Scenario {
+    std::string prepare;  // Vorn statements; empty runs the game's own main program
+    std::string input;    // the input script, one event a line: "FRAME down CODE", "FRAME type TEXT", ...
+    std::string capture;  // frames to capture: "1,120,300-305"
+    int frames = 0;       // the run ends after this many frames; 0: it ends by itself
+};
+
+struct ScenarioRun {
+    ScenarioRun() = default;
+    ScenarioRun(ScenarioRun&& other) noexcept;
+    ScenarioRun& operator=(ScenarioRun&& other) noexcept;
+    ~ScenarioRun();  // removes the run's folder
+
+    ProcessResult process;
+    std::string folder;             // the run's own files: the program, the script, captured frames
+    std::vector<std::string> log;   // DebugLog lines, in a debug build
+
+    // The picture shown by the nth Flip, if it was captured.
+    Picture frame(int n) const;
+    // Whether a log line begins with text.
+    bool logged(const std::string& text) const;
+};
+
+ScenarioRun runScenario(const Scenario& scenario, Build build);
+
+// The scenario with checks on and as a release executable, side by side.
+struct ScenarioRuns {
+    ScenarioRun checked, release;
+};
+ScenarioRuns runBothBuilds(const Scenario& scenario);
+
+// Whether the two runs captured the same pictures of the frames listed.
+bool sameFrames(const ScenarioRun& a, const ScenarioRun& b, const std::vector<int>& frames);
+
+// The game's folder (pictures, sounds, map) and its pictures, whole or cut into cells.
+const std::string& gameFolder();
+const Picture& gameSheet(const std::string& file);
+Picture gamePicture(const std::string& file, int cellWidth, int cellHeight, int frame);
+// A text of the game's own font in style 1, 2 or 3 with its first character in text cell (column, row).
+bool showsGameText(const Picture& frame, int style, int column, int row, const std::string& text);

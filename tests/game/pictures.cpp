@@ -1,0 +1,74 @@
+#include "game/pictures.h"
+
+#include <FreeImage.h>
+
+Picture loadPicture(const std::string& path) {
+    Picture out;
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
+    FIBITMAP* bitmap = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), 0);
+    if (!bitmap) return out;
+    FIBITMAP* rgb = FreeImage_ConvertTo32Bits(bitmap);
+    FreeImage_Unload(bitmap);
+    out.width = int(FreeImage_GetWidth(rgb));
+    out.height = int(FreeImage_GetHeight(rgb));
+    for (int y = 0; y < out.height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(FreeImage_GetScanLine(rgb, out.height - 1 - y));
+        for (int x = 0; x < out.width; ++x) out.pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    FreeImage_Unload(rgb);
+    return out;
+}
+
+Picture cell(const Picture& sheet, int cellWidth, int cellHeight, int frame) {
+    Picture out;
+    int perRow = sheet.width / cellWidth;
+    if (perRow == 0 || frame < 0 || frame >= perRow * (sheet.height / cellHeight)) return out;
+    int left = frame % perRow * cellWidth, top = frame / perRow * cellHeight;
+    out.width = cellWidth;
+    out.height = cellHeight;
+    for (int y = 0; y < cellHeight; ++y)
+        for (int x = 0; x < cellWidth; ++x) out.pixels.push_back(sheet.at(left + x, top + y));
+    return out;
+}
+
+bool shows(const Picture& frame, const Picture& sprite, int x, int y, Area clip) {
+    if (sprite.empty() || frame.empty()) return false;
+    int seen = 0;
+    for (int sy = 0; sy < sprite.height; ++sy)
+        for (int sx = 0; sx < sprite.width; ++sx) {
+            uint32_t pixel = sprite.at(sx, sy);
+            int fx = x + sx, fy = y + sy;
+            if (pixel == 0 || fx < clip.left || fx >= clip.right || fy < clip.top || fy >= clip.bottom) continue;
+            if (fx >= frame.width || fy >= frame.height || frame.at(fx, fy) != pixel) return false;
+            ++seen;
+        }
+    return seen > 0;
+}
+
+std::vector<Place> findSprite(const Picture& frame, const Picture& sprite, Area area) {
+    std::vector<Place> found;
+    for (int y = area.top - sprite.height + 1; y < area.bottom; ++y)
+        for (int x = area.left - sprite.width + 1; x < area.right; ++x)
+            if (shows(frame, sprite, x, y, area)) found.push_back({x, y});
+    return found;
+}
+
+int glyphOf(char c) {
+    if (c >= 'a' && c <= 'z') return c - 'a';
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= '0' && c <= '9') return 26 + (c - '0');
+    const std::string others = "./@_:%";
+    size_t at = others.find(c);
+    return at == std::string::npos ? -2 : 36 + int(at);
+}
+
+bool showsText(const Picture& frame, const Picture& font, int column, int row, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        int glyph = glyphOf(text[i]);
+        if (glyph < 0) continue;
+        Picture picture = cell(font, 16, 16, glyph);
+        if (!shows(frame, picture, 60 + 16 * (column + int(i)), 120 + 16 * row)) return false;
+    }
+    return true;
+}
