@@ -95,7 +95,7 @@ ScenarioRun runScenario(const Scenario& scenario, Build build) {
         settings.push_back("VORN_CAPTURE=" + run.folder);
         settings.push_back("VORN_CAPTURE_FRAMES=" + scenario.capture);
     }
-    if (scenario.frames > 0) settings.push_back("VORN_FRAMES=" + std::to_string(scenario.frames));
+    settings.push_back("VORN_FRAMES=" + std::to_string(scenario.frames));
     std::vector<std::string> argv = {"/usr/bin/env", "-C", folder};
     argv.insert(argv.end(), program.begin(), program.end());
     run.process = runProcess(argv, settings);

@@ -14,7 +14,7 @@ struct Scenario {
     std::string prepare;  // Vorn statements; empty runs the game's own main program
     std::string input;    // the input script, one event a line: "FRAME down CODE", "FRAME type TEXT", ...
     std::string capture;  // frames to capture: "1,120,300-305"
-    int frames = 0;       // the run ends after this many frames; 0: it ends by itself
+    int frames = 3000;    // the run ends after this many frames at the latest
 };
 
 struct ScenarioRun {

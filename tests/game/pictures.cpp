@@ -32,25 +32,46 @@ Picture cell(const Picture& sheet, int cellWidth, int cellHeight, int frame) {
     return out;
 }
 
-bool shows(const Picture& frame, const Picture& sprite, int x, int y, Area clip) {
-    if (sprite.empty() || frame.empty()) return false;
+namespace {
+
+// The pixels of a sprite that are drawn (not black), as offsets from its top left.
+struct Opaque {
+    int dx, dy;
+    uint32_t colour;
+};
+
+std::vector<Opaque> opaquePixels(const Picture& sprite) {
+    std::vector<Opaque> pixels;
+    for (int y = 0; y < sprite.height; ++y)
+        for (int x = 0; x < sprite.width; ++x)
+            if (sprite.at(x, y) != 0) pixels.push_back({x, y, sprite.at(x, y)});
+    return pixels;
+}
+
+bool showsPixels(const Picture& frame, const std::vector<Opaque>& pixels, int x, int y, Area clip) {
     int seen = 0;
-    for (int sy = 0; sy < sprite.height; ++sy)
-        for (int sx = 0; sx < sprite.width; ++sx) {
-            uint32_t pixel = sprite.at(sx, sy);
-            int fx = x + sx, fy = y + sy;
-            if (pixel == 0 || fx < clip.left || fx >= clip.right || fy < clip.top || fy >= clip.bottom) continue;
-            if (fx >= frame.width || fy >= frame.height || frame.at(fx, fy) != pixel) return false;
-            ++seen;
-        }
+    for (const Opaque& p : pixels) {
+        int fx = x + p.dx, fy = y + p.dy;
+        if (fx < clip.left || fx >= clip.right || fy < clip.top || fy >= clip.bottom) continue;
+        if (fx < 0 || fy < 0 || fx >= frame.width || fy >= frame.height || frame.at(fx, fy) != p.colour) return false;
+        ++seen;
+    }
     return seen > 0;
+}
+
+}  // namespace
+
+bool shows(const Picture& frame, const Picture& sprite, int x, int y, Area clip) {
+    return !frame.empty() && showsPixels(frame, opaquePixels(sprite), x, y, clip);
 }
 
 std::vector<Place> findSprite(const Picture& frame, const Picture& sprite, Area area) {
     std::vector<Place> found;
+    if (frame.empty()) return found;
+    std::vector<Opaque> pixels = opaquePixels(sprite);
     for (int y = area.top - sprite.height + 1; y < area.bottom; ++y)
         for (int x = area.left - sprite.width + 1; x < area.right; ++x)
-            if (shows(frame, sprite, x, y, area)) found.push_back({x, y});
+            if (showsPixels(frame, pixels, x, y, area)) found.push_back({x, y});
     return found;
 }
 

@@ -10,3 +10,8 @@ inline std::string press(int frame, int code, int held = 2) {
     return std::to_string(frame) + " down " + std::to_string(code) + "\n" + std::to_string(frame + held) + " up " +
            std::to_string(code) + "\n";
 }
+
+// From the loading screen to play: a key for the strip, 0 on the menu, a key for the report. The first
+// frame of play is frame 12.
+inline std::string startPlay() { return press(3, space) + press(6, key0) + press(10, space); }
+constexpr int firstPlayFrame = 12;

@@ -2,10 +2,26 @@
 
 #include <fstream>
 
-World::World(const std::string& mapFile) {
-    std::ifstream file(mapFile, std::ios::binary);
+namespace {
+
+std::vector<int32_t> readInts(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<int32_t> values;
     int32_t value;
-    while (values_.size() < 6 * 4097 && file.read(reinterpret_cast<char*>(&value), sizeof value)) values_.push_back(value);
+    while (file.read(reinterpret_cast<char*>(&value), sizeof value)) values.push_back(value);
+    return values;
+}
+
+}  // namespace
+
+World::World(const std::string& gameFolder)
+    : map_(readInts(gameFolder + "/data/orbdata.dat")), collision_(readInts(gameFolder + "/data/tilecoldata.dat")) {
+    if (map_.size() != 6 * 4097) map_.clear();
+}
+
+bool World::solid(int value, int c, int r) const {
+    size_t at = size_t(24 * (value - 1) + 6 * (c - 1) + 2 * (r - 1));
+    return value >= 1 && at < collision_.size() && collision_[at] == 1;
 }
 
 std::vector<World::Cell> World::find(int value) const {
@@ -15,4 +31,21 @@ std::vector<World::Cell> World::find(int value) const {
             for (int x = 0; x < 8; ++x)
                 if (tile(screen, x, y) == value) cells.push_back({screen, x, y});
     return cells;
+}
+
+World::Cell World::floor(int width) const {
+    auto walkable = [this](int screen, int x, int y) {
+        int value = tile(screen, x, y);
+        bool top = value >= 1 && value <= 394;
+        for (int c = 1; c <= 4; ++c) top = top && solid(value, c, 1);
+        return top && tile(screen, x, y - 1) == 0 && tile(screen, x, y - 2) == 0;
+    };
+    for (int screen = 1; screen <= 512; ++screen)
+        for (int y = 2; y < 6; ++y)
+            for (int x = 0; x + width <= 8; ++x) {
+                bool run = true;
+                for (int k = 0; k < width; ++k) run = run && walkable(screen, x + k, y);
+                if (run) return {screen, x, y};
+            }
+    return {};
 }

@@ -1,4 +1,5 @@
-// The game's world as its map file holds it, for scenario tests that place the player beside a device.
+// The game's world as its map and tile-collision files hold it, for scenario tests that place the player
+// beside a device or on a floor.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -6,10 +7,12 @@
 
 class World {
 public:
-    explicit World(const std::string& mapFile);
-    bool loaded() const { return values_.size() == 6 * 4097; }
+    explicit World(const std::string& gameFolder);
+    bool loaded() const { return map_.size() == 6 * 4097 && !collision_.empty(); }
     // Tile value of cell (x, y) of screen s (1-512).
-    int tile(int screen, int x, int y) const { return values_[size_t(y) * 4097 + size_t(8 * (screen - 1) + x)]; }
+    int tile(int screen, int x, int y) const { return map_[size_t(y) * 4097 + size_t(8 * (screen - 1) + x)]; }
+    // Whether collision cell (c, r), both from 1, of tile value v is solid.
+    bool solid(int value, int c, int r) const;
 
     struct Cell {
         int screen = 0, x = 0, y = 0;
@@ -18,7 +21,10 @@ public:
     };
     // Every cell holding value, screen by screen in drawing order.
     std::vector<Cell> find(int value) const;
+    // The first run of width cells of one row whose tiles are solid along their top with two empty cells
+    // above each: a floor to walk on, given by its leftmost cell.
+    Cell floor(int width) const;
 
 private:
-    std::vector<int32_t> values_;
+    std::vector<int32_t> map_, collision_;
 };
