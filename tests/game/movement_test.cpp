@@ -3,33 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 
 #include "game/game_run.h"
+#include "game/play_views.h"
 #include "game/scenario_keys.h"
 #include "game/world.h"
 
 namespace {
-
-struct BlobSeen {
-    int x, y, frame;
-};
-
-// Where the player is drawn in the play area, and with which of its pictures.
-std::optional<BlobSeen> findBlob(const Picture& frame) {
-    for (int f = 0; f <= 10; ++f)
-        for (const Place& place : findSprite(frame, gamePicture("gfx/blob.bmp", 32, 32, f), playArea))
-            return BlobSeen{place.x, place.y, f};
-    return std::nullopt;
-}
-
-// The width of an energy bar of the panel: the columns of its picture drawn from (x, y).
-int barWidth(const Picture& frame, const std::string& file, int x, int y) {
-    const Picture& bar = gameSheet(file);
-    int width = 0;
-    while (width < bar.width && frame.at(x + width, y + 6) == bar.at(width, 6)) ++width;
-    return width;
-}
 
 // The fall onto a floor whose top is at floorTop, from standing at y with fall speed 2, as the player's
 // probes and gravity make it: the rounded height drawn in each frame.
@@ -99,7 +79,7 @@ TEST(Movement, WalkClimbOnPlatformsAndFallBack) {
         EXPECT_EQ(blob->x, x);
         EXPECT_EQ(blob->y, y0 - step.climbed) << "frame " << step.frame;
         EXPECT_TRUE(shows(picture, platform, x, y0 - step.climbed + 32, playArea)) << "frame " << step.frame;
-        EXPECT_EQ(barWidth(picture, "gfx/bpenergy.bmp", 316, 47), step.bar) << "frame " << step.frame;
+        EXPECT_EQ(energyBar(picture, "gfx/bpenergy.bmp", 316, 47), step.bar) << "frame " << step.frame;
     }
     // A platform lives 80 frames, its last ten in its fourth picture; the top one goes in frame 151.
     EXPECT_TRUE(shows(run.frame(130), gamePicture("gfx/jumpplat.bmp", 32, 16, 3), x, y0 + 16, playArea));

@@ -65,6 +65,16 @@ bool shows(const Picture& frame, const Picture& sprite, int x, int y, Area clip)
     return !frame.empty() && showsPixels(frame, opaquePixels(sprite), x, y, clip);
 }
 
+double coverage(const Picture& frame, const Picture& sprite, int x, int y) {
+    std::vector<Opaque> pixels = opaquePixels(sprite);
+    int seen = 0;
+    for (const Opaque& p : pixels) {
+        int fx = x + p.dx, fy = y + p.dy;
+        seen += fx >= 0 && fy >= 0 && fx < frame.width && fy < frame.height && frame.at(fx, fy) == p.colour;
+    }
+    return pixels.empty() ? 0 : double(seen) / double(pixels.size());
+}
+
 std::vector<Place> findSprite(const Picture& frame, const Picture& sprite, Area area) {
     std::vector<Place> found;
     if (frame.empty()) return found;

@@ -30,6 +30,9 @@ constexpr Area playArea{60, 120, 572, 408};
 // sprite that falls inside clip is in the frame (so nothing may have been drawn over it).
 bool shows(const Picture& frame, const Picture& sprite, int x, int y, Area clip = wholeDisplay);
 
+// The share of the sprite's drawn pixels that frame shows at (x, y): for a sprite partly drawn over.
+double coverage(const Picture& frame, const Picture& sprite, int x, int y);
+
 // Every place in the area where frame shows the sprite.
 struct Place {
     int x, y;

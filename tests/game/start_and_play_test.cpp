@@ -4,18 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "game/game_run.h"
+#include "game/play_views.h"
 #include "game/scenario_keys.h"
 
 namespace {
 
 bool showsPicture(const Picture& frame, const std::string& file, int x, int y) {
     return shows(frame, gameSheet(file), x, y);
-}
-
-bool showsDigits(const Picture& frame, const std::string& font, const std::string& digits, int x, int y) {
-    for (size_t i = 0; i < digits.size(); ++i)
-        if (!shows(frame, gamePicture(font, 16, 16, glyphOf(digits[i])), x + 16 * int(i), y)) return false;
-    return true;
 }
 
 TEST(StartAndPlay, LoadingTitleReportPlayAndEscape) {
