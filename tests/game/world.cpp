@@ -33,13 +33,33 @@ std::vector<World::Cell> World::find(int value) const {
     return cells;
 }
 
+bool World::walkable(int screen, int x, int y) const {
+    int value = tile(screen, x, y);
+    bool top = value >= 1 && value <= 394;
+    for (int c = 1; c <= 4; ++c) top = top && solid(value, c, 1);
+    return top && tile(screen, x, y - 1) == 0 && tile(screen, x, y - 2) == 0;
+}
+
+// No device tiles but spikes (decoration above 432 is plain scenery).
+bool World::plain(int screen) const {
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            int value = tile(screen, x, y);
+            if (value >= 395 && value <= 432 && value != 405 && value != 406) return false;
+        }
+    return true;
+}
+
+World::Cell World::spikePit() const {
+    for (int screen = 1; screen <= 512; ++screen)
+        for (int y = 2; y < 6; ++y)
+            for (int x = 2; x < 8; ++x)
+                if (tile(screen, x, y) == 405 && walkable(screen, x - 1, y) && walkable(screen, x - 2, y) && plain(screen))
+                    return {screen, x, y};
+    return {};
+}
+
 World::Cell World::floor(int width) const {
-    auto walkable = [this](int screen, int x, int y) {
-        int value = tile(screen, x, y);
-        bool top = value >= 1 && value <= 394;
-        for (int c = 1; c <= 4; ++c) top = top && solid(value, c, 1);
-        return top && tile(screen, x, y - 1) == 0 && tile(screen, x, y - 2) == 0;
-    };
     for (int screen = 1; screen <= 512; ++screen)
         for (int y = 2; y < 6; ++y)
             for (int x = 0; x + width <= 8; ++x) {

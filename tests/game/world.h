@@ -24,7 +24,13 @@ public:
     // The first run of width cells of one row whose tiles are solid along their top with two empty cells
     // above each: a floor to walk on, given by its leftmost cell.
     Cell floor(int width) const;
+    // A cell of spikes (405) with two cells of floor to its left that have room above them, on a screen
+    // without other devices: a pit to walk into, given by its spikes.
+    Cell spikePit() const;
 
 private:
+    bool walkable(int screen, int x, int y) const;
+    bool plain(int screen) const;
+
     std::vector<int32_t> map_, collision_;
 };
