@@ -69,9 +69,9 @@ Function actionroutines()
     Local dy# = bloby - actiony
     Local sideways = KeyDown(bkl) Or KeyDown(bkr)
     If a = 2 And dx = 16 And KeyDown(bku)
+        If blobonpad = 0 Then DebugLog "on a hover pad"
         blobonpad = 1
         blobjumpprevent = 1
-        DebugLog "on a hover pad"
     EndIf
     If a = 5 And blobonpad = 1 And sideways
         blobonpad = 0
@@ -89,14 +89,18 @@ Function actionroutines()
     If a = 26 And keycard = 1 And (blobactcolleft = 1 Or blobactcolright = 1) Then dooropen = 1
     Local liftentry = a = 16 Or a = 19 Or a = 20
     If liftentry And dx > 15 And dx < 18 And entrylevel = 0
-        If intunnellift = 0 Then DebugLog "lift"
+        If intunnellift = 0 Then DebugLog "into the lift"
         intunnellift = 1
     EndIf
     If (a = 14 Or a = 21 Or a = 22) And dy < 17
+        If intunnellift = 1 Then DebugLog "out of the lift at the top"
         intunnellift = 0
         entrylevel = 0
     EndIf
-    If liftentry And dy < 17 And sideways And entrylevel > 48 Then intunnellift = 0
+    If liftentry And dy < 17 And sideways And entrylevel > 48
+        If intunnellift = 1 Then DebugLog "out of the lift sideways"
+        intunnellift = 0
+    EndIf
     If liftentry And (dx < 15 Or dx > 18) Then entrylevel = 0
     If a = 10 And KeyDown(bkl) Then secretpassagel = 1
     If a = 9 And KeyDown(bkr) Then secretpassager = 1

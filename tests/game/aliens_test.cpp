@@ -71,13 +71,14 @@ TEST(Aliens, ShotTouchAndTheSpikyKind) {
     int drained = energyBar(run.frame(130), "gfx/benergy.bmp", 316, 31);
     EXPECT_LT(drained, 64);
 
+    // Two pixels a frame from frame 91 until the spiky alien is met.
+    auto walked = [x0](int frame) { return x0 + 2 * (frame - 90); };
     int deathFrame = 0;
     for (int n = 100; n <= 200 && !deathFrame; ++n)
-        if (!findBlob(run.frame(n))) deathFrame = n;
+        if (!blobAt(run.frame(n), walked(n), y0)) deathFrame = n;
     ASSERT_GT(deathFrame, 0) << "the player never met the spiky alien";
-    std::optional<BlobSeen> before = findBlob(run.frame(deathFrame - 1));
-    ASSERT_TRUE(before);
-    int deathX = before->x + 2;
+    EXPECT_FALSE(findBlob(run.frame(deathFrame))) << "the player exploded";
+    int deathX = walked(deathFrame);
     EXPECT_GT(deathX + 32, x0 + 112) << "the spiky alien killed from afar";
     EXPECT_EQ(energyBar(run.frame(deathFrame), "gfx/benergy.bmp", 316, 31), drained) << "no flashing first";
     Picture fragment = gamePicture("gfx/blobfire2.bmp", 32, 32, phase(deathFrame));
@@ -85,11 +86,8 @@ TEST(Aliens, ShotTouchAndTheSpikyKind) {
 
     // A death lasts 150 frames; the player comes back where it exploded, a life fewer, full of life energy.
     int back = deathFrame + 149;
-    EXPECT_FALSE(findBlob(run.frame(back - 1)));
-    std::optional<BlobSeen> again = findBlob(run.frame(back));
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->x, deathX);
-    EXPECT_EQ(again->y, y0);
+    EXPECT_FALSE(blobAt(run.frame(back - 1), deathX, y0));
+    EXPECT_TRUE(blobAt(run.frame(back), deathX, y0));
     EXPECT_TRUE(run.logged("life lost, lives 3"));
     Picture after = run.frame(back + 1);
     EXPECT_TRUE(shows(after, gamePicture("gfx/orbfont.bmp", 16, 16, glyphOf('3')), 238, 62));

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <fstream>
 #include <map>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -29,6 +30,24 @@ std::string preparedProgram(const std::string& prepare) {
     while (std::getline(main, line))
         if (line.rfind("Include \"", 0) == 0) program += "Include \"" + sourceDir + "/" + line.substr(9) + "\n";
     return program + "startup\n" + prepare + "\nplaygames\n";
+}
+
+// The game's data folder, or a copy of it whose map has the scenario's edits.
+void writeData(const std::string& folder, const std::vector<MapEdit>& edits) {
+    if (edits.empty()) {
+        symlink((gameFolder() + "/data").c_str(), folder.c_str());
+        return;
+    }
+    mkdir(folder.c_str(), 0755);
+    symlink((gameFolder() + "/data/tilecoldata.dat").c_str(), (folder + "/tilecoldata.dat").c_str());
+    std::ifstream in(gameFolder() + "/data/orbdata.dat", std::ios::binary);
+    std::vector<char> map((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const MapEdit& edit : edits) {
+        size_t at = 4 * (size_t(edit.y) * 4097 + size_t(8 * (edit.screen - 1) + edit.x));
+        for (int b = 0; b < 4 && at + 3 < map.size(); ++b) map[at + size_t(b)] = char(uint32_t(edit.value) >> (8 * b) & 0xFF);
+    }
+    std::ofstream out(folder + "/orbdata.dat", std::ios::binary | std::ios::trunc);
+    out.write(map.data(), std::streamsize(map.size()));
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -88,7 +107,8 @@ ScenarioRun runScenario(const Scenario& scenario, Build build) {
     // The game runs in a folder of its own that shows the game's files, so that its screenshots stay there.
     std::string folder = run.folder + "/game folder";
     mkdir(folder.c_str(), 0755);
-    for (const char* part : {"gfx", "sfx", "music", "data"}) symlink((gameFolder() + "/" + part).c_str(), (folder + "/" + part).c_str());
+    for (const char* part : {"gfx", "sfx", "music"}) symlink((gameFolder() + "/" + part).c_str(), (folder + "/" + part).c_str());
+    writeData(folder + "/data", scenario.mapEdits);
     std::vector<std::string> settings = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "VORN_CLOCK=virtual",
                                          "VORN_INPUT=" + run.folder + "/input.txt"};
     if (!scenario.capture.empty()) {
@@ -111,7 +131,7 @@ ScenarioRuns runBothBuilds(const Scenario& scenario) {
 
 bool sameFrames(const ScenarioRun& a, const ScenarioRun& b, const std::vector<int>& frames) {
     for (int n : frames) {
-        Picture first = a.frame(n), second = b.frame(n);
+        const Picture &first = a.frame(n), &second = b.frame(n);
         if (first.empty() || first.pixels != second.pixels) return false;
     }
     return true;
@@ -123,6 +143,7 @@ ScenarioRun& ScenarioRun::operator=(ScenarioRun&& other) noexcept {
     process = std::move(other.process);
     folder = std::move(other.folder);
     log = std::move(other.log);
+    frames_ = std::move(other.frames_);
     other.folder.clear();
     return *this;
 }
@@ -131,10 +152,12 @@ ScenarioRun::~ScenarioRun() {
     if (!folder.empty() && !getenv("KEEP")) std::filesystem::remove_all(folder);
 }
 
-Picture ScenarioRun::frame(int n) const {
+const Picture& ScenarioRun::frame(int n) const {
+    auto known = frames_.find(n);
+    if (known != frames_.end()) return known->second;
     char name[32];
     std::snprintf(name, sizeof name, "/frame%06d.bmp", n);
-    return loadPicture(folder + name);
+    return frames_[n] = loadPicture(folder + name);
 }
 
 bool ScenarioRun::logged(const std::string& text) const {

@@ -2,6 +2,7 @@
 // and chosen frames captured. A scenario either runs the game itself or starts play from a prepared state:
 // a few statements run between the start-up and the title menu, the play after them being the game's own.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,14 @@
 
 enum class Build { Debug, Release };
 
+// A cell of the map changed for one scenario: the run reads a copy of the map file with it.
+struct MapEdit {
+    int screen, x, y, value;
+};
+
 struct Scenario {
     std::string prepare;  // Vorn statements; empty runs the game's own main program
+    std::vector<MapEdit> mapEdits;
     std::string input;    // the input script, one event a line: "FRAME down CODE", "FRAME type TEXT", ...
     std::string capture;  // frames to capture: "1,120,300-305"
     int frames = 3000;    // the run ends after this many frames at the latest
@@ -28,9 +35,12 @@ struct ScenarioRun {
     std::vector<std::string> log;   // DebugLog lines, in a debug build
 
     // The picture shown by the nth Flip, if it was captured.
-    Picture frame(int n) const;
+    const Picture& frame(int n) const;
     // Whether a log line begins with text.
     bool logged(const std::string& text) const;
+
+private:
+    mutable std::map<int, Picture> frames_;  // captured pictures once read
 };
 
 ScenarioRun runScenario(const Scenario& scenario, Build build);

@@ -56,13 +56,9 @@ TEST(Movement, WalkClimbOnPlatformsAndFallBack) {
 
     // Two pixels a frame while the key is down; the walking pictures step on every sixth frame.
     for (int n = 20; n <= 41; ++n) {
-        std::optional<BlobSeen> blob = findBlob(run.frame(n));
-        ASSERT_TRUE(blob) << "frame " << n;
         int moved = std::min(std::max(n - 20, 0), 20);
-        EXPECT_EQ(blob->x, x0 + 2 * moved) << "frame " << n;
-        EXPECT_EQ(blob->y, y0) << "frame " << n;
         int picture = n < 27 ? 5 : n < 33 ? 6 : n < 39 ? 7 : 8;
-        EXPECT_EQ(blob->frame, picture) << "frame " << n;
+        EXPECT_EQ(blobAt(run.frame(n), x0 + 2 * moved, y0), picture) << "frame " << n;
     }
 
     // Each press of the down key builds a platform where the player stood and lifts it 16 pixels onto it,
@@ -73,11 +69,8 @@ TEST(Movement, WalkClimbOnPlatformsAndFallBack) {
         int frame, climbed, bar;
     };
     for (Step step : {Step{52, 16, 24}, Step{62, 32, 23}, Step{72, 48, 22}}) {
-        Picture picture = run.frame(step.frame);
-        std::optional<BlobSeen> blob = findBlob(picture);
-        ASSERT_TRUE(blob) << "frame " << step.frame;
-        EXPECT_EQ(blob->x, x);
-        EXPECT_EQ(blob->y, y0 - step.climbed) << "frame " << step.frame;
+        const Picture& picture = run.frame(step.frame);
+        EXPECT_TRUE(blobAt(picture, x, y0 - step.climbed)) << "frame " << step.frame;
         EXPECT_TRUE(shows(picture, platform, x, y0 - step.climbed + 32, playArea)) << "frame " << step.frame;
         EXPECT_EQ(energyBar(picture, "gfx/bpenergy.bmp", 316, 47), step.bar) << "frame " << step.frame;
     }
@@ -87,11 +80,7 @@ TEST(Movement, WalkClimbOnPlatformsAndFallBack) {
 
     // Then the player falls, faster each frame until the floor is 16 pixels below, and lands on it.
     std::vector<int> fall = fallOnto(y0 + 32, float(y0 - 48), 24);
-    for (int n = 152; n <= 175; ++n) {
-        std::optional<BlobSeen> blob = findBlob(run.frame(n));
-        ASSERT_TRUE(blob) << "frame " << n;
-        EXPECT_EQ(blob->y, fall[size_t(n - 152)]) << "frame " << n;
-    }
+    for (int n = 152; n <= 175; ++n) EXPECT_TRUE(blobAt(run.frame(n), x, fall[size_t(n - 152)])) << "frame " << n;
     EXPECT_EQ(fall.back(), fall[fall.size() - 2]) << "the fall has ended";
     EXPECT_TRUE(sameFrames(runs.checked, runs.release, {20, 41, 52, 72, 130, 175}));
 }

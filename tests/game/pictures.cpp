@@ -2,8 +2,40 @@
 
 #include <FreeImage.h>
 
-Picture loadPicture(const std::string& path) {
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// The 24-bit bottom-up BMP files that captures and screenshots are, read directly: a run's frames are
+// read by the hundred.
+Picture loadPlainBmp(const std::vector<unsigned char>& file) {
     Picture out;
+    auto word = [&file](size_t at) { return uint32_t(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | uint32_t(file[at + 3]) << 24); };
+    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return out;
+    uint32_t offset = word(10), width = word(18), height = word(22), compression = word(30);
+    int bits = file[28] | file[29] << 8;
+    if (bits != 24 || compression != 0 || width == 0 || width > 8192 || height == 0 || height > 8192) return out;
+    size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+    if (offset + stride * height > file.size()) return out;
+    out.width = int(width);
+    out.height = int(height);
+    out.pixels.resize(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y) {
+        const unsigned char* row = file.data() + offset + stride * (height - 1 - y);
+        uint32_t* pixel = out.pixels.data() + size_t(y) * width;
+        for (uint32_t x = 0; x < width; ++x, row += 3) pixel[x] = uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0];
+    }
+    return out;
+}
+
+}  // namespace
+
+Picture loadPicture(const std::string& path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::vector<unsigned char> file((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    Picture out = loadPlainBmp(file);
+    if (!out.empty() || file.empty()) return out;
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     FIBITMAP* bitmap = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), 0);

@@ -10,6 +10,12 @@ std::optional<BlobSeen> findBlob(const Picture& frame) {
     return std::nullopt;
 }
 
+std::optional<int> blobAt(const Picture& frame, int x, int y) {
+    for (int f = 0; f <= 10; ++f)
+        if (shows(frame, gamePicture("gfx/blob.bmp", 32, 32, f), x, y, playArea)) return f;
+    return std::nullopt;
+}
+
 int energyBar(const Picture& frame, const std::string& file, int x, int y) {
     const Picture& bar = gameSheet(file);
     int width = 0;

@@ -10,6 +10,8 @@ struct BlobSeen {
 };
 // Where the player is drawn in the play area, and with which of its pictures.
 std::optional<BlobSeen> findBlob(const Picture& frame);
+// Which of its pictures the player is drawn with at (x, y), if it is drawn there.
+std::optional<int> blobAt(const Picture& frame, int x, int y);
 
 // The width of an energy bar of the status panel drawn from (x, y): the energy rounded to an integer.
 int energyBar(const Picture& frame, const std::string& file, int x, int y);

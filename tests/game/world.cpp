@@ -69,3 +69,14 @@ World::Cell World::floor(int width) const {
             }
     return {};
 }
+
+World::Cell World::standing(int value, int screen) const {
+    for (const Cell& cell : find(value)) {
+        if (cell.y == 5 || (screen && cell.screen != screen)) continue;
+        int below = tile(cell.screen, cell.x, cell.y + 1);
+        bool floor = below >= 1 && below <= 394;
+        for (int c = 1; c <= 4; ++c) floor = floor && solid(below, c, 1);
+        if (floor) return cell;
+    }
+    return {};
+}

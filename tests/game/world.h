@@ -27,6 +27,9 @@ public:
     // A cell of spikes (405) with two cells of floor to its left that have room above them, on a screen
     // without other devices: a pit to walk into, given by its spikes.
     Cell spikePit() const;
+    // The first cell holding value with a floor under it, where the player can stand in the cell, or the
+    // first such cell on the given screen.
+    Cell standing(int value, int screen = 0) const;
 
 private:
     bool walkable(int screen, int x, int y) const;
