@@ -2,14 +2,14 @@
 ; a broken planet core back to it, past aliens, lifts, teleporters, security doors and pyramids.
 ; Runs in the game's folder, where its gfx, sfx, music and data folders are.
 
-Include "structure.vb"
-Include "world.vb"
-Include "player.vb"
-Include "aliens.vb"
-Include "devices.vb"
-Include "menus.vb"
-Include "core.vb"
-Include "powerups.vb"
+Include "units/structure.vb"
+Include "units/world.vb"
+Include "units/player.vb"
+Include "units/aliens.vb"
+Include "units/devices.vb"
+Include "units/menus.vb"
+Include "units/core.vb"
+Include "units/powerups.vb"
 
 AppTitle "Orbifrost"
 startup

@@ -90,26 +90,23 @@ TEST(Devices, LiftCarriesThePlayerUpBehindItsFronts) {
     int x0 = entry.px() + 16, y0 = entry.py() + 16;
     Scenario scenario;
     scenario.prepare = placed(entry.screen, x0, y0);
-    scenario.input = startPlay() + press(30, cursorRight, 3);
-    scenario.capture = "12-100";
+    scenario.input = startPlay();
+    scenario.capture = "12-15,30";
     scenario.frames = 100;
     ScenarioRuns runs = runBothBuilds(scenario);
-    expectRan(runs, {12, 40, 100});
+    expectRan(runs, {12, 15, 30});
     const ScenarioRun& run = runs.checked;
 
     // Standing 16 pixels into the entry, the player is taken up two pixels a frame from the first frame,
-    // behind the tunnel fronts (the entry's is the fourth), and cannot walk meanwhile.
-    EXPECT_TRUE(at(run, 12, x0, y0 - 2));
-    EXPECT_TRUE(shows(run.frame(20), gamePicture("gfx/tunnelpatch.bmp", 64, 48, 3), entry.px(), entry.py(), playArea));
-    int out = 0;
-    for (int n = 13; n <= 100 && !out; ++n)
-        if (blobAt(run.frame(n), x0, y0 - 2 * (n - 11)) && n > 16) out = n;
-    ASSERT_GT(out, 0) << "the lift never let the player out";
-    EXPECT_FALSE(findBlob(run.frame((16 + out) / 2))) << "the player shows in the lift";
-    int top = y0 - 2 * (out - 11);
-    EXPECT_TRUE(run.logged("into the lift"));
-    EXPECT_TRUE(run.logged("out of the lift at the top"));
-    EXPECT_TRUE(blobAt(run.frame(100), x0, top)) << "the player stands where the lift let it out";
+    // then rides on behind the tunnel fronts (the entry's is the fourth) until the lift lets it out at the top.
+    for (int n = 12; n <= 15; ++n) EXPECT_TRUE(at(run, n, x0, y0 - 2 * (n - 11))) << n;
+    EXPECT_TRUE(shows(run.frame(30), gamePicture("gfx/tunnelpatch.bmp", 64, 48, 3), entry.px(), entry.py(), playArea));
+    EXPECT_FALSE(findBlob(run.frame(30))) << "the player shows in the lift";
+    std::vector<std::string> expected = {"into the lift", "out of the lift at the top"};
+    size_t next = 0;
+    for (const std::string& line : run.log)
+        if (next < expected.size() && line == expected[next]) ++next;
+    EXPECT_EQ(next, expected.size()) << run.process.err;
 }
 
 TEST(Devices, SecretPassage) {

@@ -24,6 +24,16 @@ bool World::solid(int value, int c, int r) const {
     return value >= 1 && at < collision_.size() && collision_[at] == 1;
 }
 
+bool World::open(int screen, int x, int y) const {
+    int value = tile(screen, x, y);
+    if (value == 0) return true;
+    if (value < 1 || value > 440 || (value >= 395 && value <= 432)) return false;
+    size_t at = size_t(24 * (value - 1));
+    for (int k = 0; k < 24; ++k)
+        if (at + size_t(k) < collision_.size() && collision_[at + size_t(k)] == 1) return false;
+    return true;
+}
+
 std::vector<World::Cell> World::find(int value) const {
     std::vector<Cell> cells;
     for (int screen = 1; screen <= 512; ++screen)
@@ -37,7 +47,7 @@ bool World::walkable(int screen, int x, int y) const {
     int value = tile(screen, x, y);
     bool top = value >= 1 && value <= 394;
     for (int c = 1; c <= 4; ++c) top = top && solid(value, c, 1);
-    return top && tile(screen, x, y - 1) == 0 && tile(screen, x, y - 2) == 0;
+    return top && open(screen, x, y - 1) && open(screen, x, y - 2);
 }
 
 // No device tiles but spikes (decoration above 432 is plain scenery).
@@ -65,7 +75,7 @@ World::Cell World::floor(int width) const {
             for (int x = 0; x + width <= 8; ++x) {
                 bool run = true;
                 for (int k = 0; k < width; ++k) run = run && walkable(screen, x + k, y);
-                if (run) return {screen, x, y};
+                if (run && plain(screen)) return {screen, x, y};
             }
     return {};
 }

@@ -13,6 +13,8 @@ public:
     int tile(int screen, int x, int y) const { return map_[size_t(y) * 4097 + size_t(8 * (screen - 1) + x)]; }
     // Whether collision cell (c, r), both from 1, of tile value v is solid.
     bool solid(int value, int c, int r) const;
+    // Whether a cell is open space: empty, or a picture with no solid and no action cells.
+    bool open(int screen, int x, int y) const;
 
     struct Cell {
         int screen = 0, x = 0, y = 0;
@@ -21,8 +23,8 @@ public:
     };
     // Every cell holding value, screen by screen in drawing order.
     std::vector<Cell> find(int value) const;
-    // The first run of width cells of one row whose tiles are solid along their top with two empty cells
-    // above each: a floor to walk on, given by its leftmost cell.
+    // The first run of width cells of one row whose tiles are solid along their top with two open cells
+    // above each, on a screen without devices: a floor to walk on, given by its leftmost cell.
     Cell floor(int width) const;
     // A cell of spikes (405) with two cells of floor to its left that have room above them, on a screen
     // without other devices: a pit to walk into, given by its spikes.
