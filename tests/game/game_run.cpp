@@ -50,6 +50,27 @@ void writeData(const std::string& folder, const std::vector<MapEdit>& edits) {
     out.write(map.data(), std::streamsize(map.size()));
 }
 
+// The file's folder becomes one of its own that shows every other file of the game's, and the file is left
+// out or cut short.
+void changeFile(const std::string& folder, const FileChange& change) {
+    namespace fs = std::filesystem;
+    fs::path sub = fs::path(folder) / fs::path(change.file).parent_path();
+    if (fs::is_symlink(sub)) {
+        fs::path original = fs::read_symlink(sub);
+        fs::remove(sub);
+        fs::create_directory(sub);
+        for (const auto& item : fs::directory_iterator(original)) fs::create_symlink(item.path(), sub / item.path().filename());
+    }
+    fs::path target = fs::path(folder) / change.file;
+    fs::path original = fs::is_symlink(target) ? fs::read_symlink(target) : fs::path();
+    fs::remove(target);
+    if (change.size < 0 || original.empty()) return;
+    std::ifstream in(original, std::ios::binary);
+    std::vector<char> bytes(size_t(change.size));
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(target, std::ios::binary).write(bytes.data(), in.gcount());
+}
+
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream stream(text);
@@ -95,6 +116,8 @@ ScenarioRun runScenario(const Scenario& scenario, Build build) {
     std::vector<std::string> program;
     if (build == Build::Debug) {
         program = {binDir + "/vorn", "run", "--debug", source};
+    } else if (scenario.prepare.empty()) {
+        program = {binDir + "/orbifrost"};
     } else {
         std::string executable = run.folder + "/game";
         ProcessResult built = runProcess({binDir + "/vorn", "build", source, "-o", executable});
@@ -107,8 +130,9 @@ ScenarioRun runScenario(const Scenario& scenario, Build build) {
     // The game runs in a folder of its own that shows the game's files, so that its screenshots stay there.
     std::string folder = run.folder + "/game folder";
     mkdir(folder.c_str(), 0755);
-    for (const char* part : {"gfx", "sfx", "music"}) symlink((gameFolder() + "/" + part).c_str(), (folder + "/" + part).c_str());
     writeData(folder + "/data", scenario.mapEdits);
+    for (const char* part : {"gfx", "sfx", "music"}) symlink((gameFolder() + "/" + part).c_str(), (folder + "/" + part).c_str());
+    for (const FileChange& change : scenario.fileChanges) changeFile(folder, change);
     std::vector<std::string> settings = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "VORN_CLOCK=virtual",
                                          "VORN_INPUT=" + run.folder + "/input.txt"};
     if (!scenario.capture.empty()) {

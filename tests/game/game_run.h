@@ -16,9 +16,16 @@ struct MapEdit {
     int screen, x, y, value;
 };
 
+// A file of the game's folder missing (size -1) or cut short to size bytes for one scenario.
+struct FileChange {
+    std::string file;
+    long size;
+};
+
 struct Scenario {
     std::string prepare;  // Vorn statements; empty runs the game's own main program
     std::vector<MapEdit> mapEdits;
+    std::vector<FileChange> fileChanges;
     std::string input;    // the input script, one event a line: "FRAME down CODE", "FRAME type TEXT", ...
     std::string capture;  // frames to capture: "1,120,300-305"
     int frames = 3000;    // the run ends after this many frames at the latest

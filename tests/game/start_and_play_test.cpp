@@ -75,3 +75,22 @@ TEST(StartAndPlay, LoadingTitleReportPlayAndEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file the game cannot do without, missing or cut short, stops it at start-up with a message that names
+// the file and a failed exit status.
+TEST(StartAndPlay, MissingOrShortFilesStopTheStartNamed) {
+    const FileChange changes[] = {{"gfx/cheops.bmp", -1}, {"gfx/aliens.bmp", 20000}, {"sfx/bomb.wav", -1},
+                                  {"music/music1.xm", -1}, {"data/orbdata.dat", 4000}, {"data/tilecoldata.dat", -1}};
+    for (const FileChange& change : changes) {
+        Scenario scenario;
+        scenario.fileChanges = {change};
+        scenario.frames = 10;
+        ScenarioRun run = runScenario(scenario, Build::Release);
+        EXPECT_EQ(run.process.status, 1) << change.file;
+        EXPECT_NE(run.process.err.find(change.file), std::string::npos) << change.file << ": " << run.process.err;
+    }
+}
+
+}  // namespace
