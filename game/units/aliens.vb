@@ -91,24 +91,7 @@ Function alienroutines(count)
                 chaseplayer i
             EndIf
 
-            If alienmovetype(i) = 1
-                If aliencolleft(i) = 1
-                    If aliendir(i) = 1 Then aliendir(i) = 3
-                    If aliendir(i) = 2 Then aliendir(i) = 4
-                EndIf
-                If aliencolright(i) = 1
-                    If aliendir(i) = 3 Then aliendir(i) = 1
-                    If aliendir(i) = 4 Then aliendir(i) = 2
-                EndIf
-                If aliencolup(i) = 1
-                    If aliendir(i) = 3 Then aliendir(i) = 4
-                    If aliendir(i) = 1 Then aliendir(i) = 2
-                EndIf
-                If aliencoldown(i) = 1
-                    If aliendir(i) = 4 Then aliendir(i) = 3
-                    If aliendir(i) = 2 Then aliendir(i) = 1
-                EndIf
-            EndIf
+            If alienmovetype(i) = 1 Then aliendir(i) = diagonalbounce(aliendir(i), aliencolleft(i), aliencolright(i), aliencolup(i), aliencoldown(i))
             If alienmovetype(i) = 2 Or alienmovetype(i) = 3
                 If aliencolleft(i) = 1 And aliendir(i) = 3 Then aliendir(i) = 4
                 If aliencolright(i) = 1 And aliendir(i) = 4 Then aliendir(i) = 3
@@ -121,21 +104,8 @@ End Function
 
 ; Pattern 1: diagonally, bouncing off whatever it meets.
 Function movediagonal(i)
-    Local s# = alienspeed(i)
-    Select aliendir(i)
-        Case 1
-            alienx(i) = alienx(i) - s
-            alieny(i) = alieny(i) - s
-        Case 2
-            alienx(i) = alienx(i) - s
-            alieny(i) = alieny(i) + s
-        Case 3
-            alienx(i) = alienx(i) + s
-            alieny(i) = alieny(i) - s
-        Case 4
-            alienx(i) = alienx(i) + s
-            alieny(i) = alieny(i) + s
-    End Select
+    alienx(i) = alienx(i) + alienspeed(i) * diagonalx(aliendir(i))
+    alieny(i) = alieny(i) + alienspeed(i) * diagonaly(aliendir(i))
 End Function
 
 ; Patterns 2 and 3: straight runs, long or short, stopped by walls.

@@ -116,12 +116,7 @@ End Function
 
 ; The teleporter's code-entry screen; typing a known five-letter code sends the player there.
 Function inteleporter()
-    For i = 1 To 20
-        blobjumps(i) = 0
-        blobjumpx(i) = 0
-        blobjumpy(i) = 0
-        blobjumptimer(i) = 0
-    Next
+    clearplatforms 1
     For j = 0 To 4
         entrycode(j) = "_"
     Next
@@ -193,10 +188,7 @@ Function securitydoors()
         DrawImage orbtiles, screenoffsetx + 192, screenoffsety + 96, 399
         DrawImage orbtiles, screenoffsetx + 192 + 256, screenoffsety + 96, 400
         revealpass 3
-        If keysequence(3) = 3
-            If access = 1 Then gtext 8, 17, 1, "ACCESS AUTHORISED" Else gtext 8, 17, 2, "ACCESS CODE INVALID"
-            keysequence(3) = 4
-        EndIf
+        revealverdict 3, 8, 17
         Flip 1
     Wend
     If access = 1
@@ -242,6 +234,13 @@ Function revealpass(symbols)
     For k = 1 To symbols
         If keysequence(k) = 3 Then DrawImage coreelements, keyx(k), keyy(k), keyframe(k)
     Next
+End Function
+
+; Under a code whose last symbol has been revealed, whether the access card opens it.
+Function revealverdict(symbols, column, row)
+    If keysequence(symbols) <> 3 Then Return
+    If access = 1 Then gtext column, row, 1, "ACCESS AUTHORISED" Else gtext column, row, 2, "ACCESS CODE INVALID"
+    keysequence(symbols) = 4
 End Function
 
 ; The access symbols: frames 35-39 of the element pictures with the access card, 9-13 without.

@@ -90,17 +90,7 @@ Function screencollision()
     For c = 1 To 4
         For r = 1 To 3
             If skipupdate = 0
-                If tilesolid(v, c, r)
-                    bx = px + 16 * c - 16
-                    by = py + 16 * r - 16
-                    bw = 16
-                    bh = 16
-                Else
-                    bx = 0
-                    by = 0
-                    bw = 0
-                    bh = 0
-                EndIf
+                cellbox tilesolid(v, c, r), px, py, c, r
             Else
                 skipupdate = 0
             EndIf
@@ -108,26 +98,20 @@ Function screencollision()
             If blobonpad = 1 Then blobheight = 40
 
             For i = 1 To aliennumber
-                If alienx(i) < 60 Then aliencolleft(i) = 1
-                If alienx(i) > 540 Then aliencolright(i) = 1
-                If alieny(i) < 120 Then aliencolup(i) = 1
-                If alieny(i) > 376 Then aliencoldown(i) = 1
-                If RectsOverlap(bx, by, bw, bh, alienx(i), alieny(i) + 4, 4, 24) Then aliencolleft(i) = 1
-                If RectsOverlap(bx, by, bw, bh, alienx(i) + 28, alieny(i) + 4, 4, 24) Then aliencolright(i) = 1
-                If RectsOverlap(bx, by, bw, bh, alienx(i) + 4, alieny(i), 24, 4) Then aliencolup(i) = 1
-                If RectsOverlap(bx, by, bw, bh, alienx(i) + 4, alieny(i) + 28, 24, 4) Then aliencoldown(i) = 1
+                Local sides = screenedges(alienx(i), alieny(i)) Or boxsides(alienx(i), alieny(i))
+                If sides And 1 Then aliencolleft(i) = 1
+                If sides And 2 Then aliencolright(i) = 1
+                If sides And 4 Then aliencolup(i) = 1
+                If sides And 8 Then aliencoldown(i) = 1
             Next
 
             If blobhasdied = 2
                 For i = 1 To blobfrags
-                    If blobxfrags(i) < 60 Then fragcolleft(i) = 1
-                    If blobxfrags(i) > 540 Then fragcolright(i) = 1
-                    If blobyfrags(i) < 120 Then fragcolup(i) = 1
-                    If blobyfrags(i) > 376 Then fragcoldown(i) = 1
-                    If RectsOverlap(bx, by, bw, bh, blobxfrags(i), blobyfrags(i) + 4, 4, 24) Then fragcolleft(i) = 1
-                    If RectsOverlap(bx, by, bw, bh, blobxfrags(i) + 28, blobyfrags(i) + 4, 4, 24) Then fragcolright(i) = 1
-                    If RectsOverlap(bx, by, bw, bh, blobxfrags(i) + 4, blobyfrags(i), 24, 4) Then fragcolup(i) = 1
-                    If RectsOverlap(bx, by, bw, bh, blobxfrags(i) + 4, blobyfrags(i) + 28, 24, 4) Then fragcoldown(i) = 1
+                    sides = screenedges(blobxfrags(i), blobyfrags(i)) Or boxsides(blobxfrags(i), blobyfrags(i))
+                    If sides And 1 Then fragcolleft(i) = 1
+                    If sides And 2 Then fragcolright(i) = 1
+                    If sides And 4 Then fragcolup(i) = 1
+                    If sides And 8 Then fragcoldown(i) = 1
                 Next
             EndIf
 
@@ -144,26 +128,17 @@ Function screencollision()
             If RectsOverlap(bx, by, bw, bh, blobx + 3, f, 26, 4) Then blobcolright2 = 1
 
             If blobfirey < 120 Or blobfirey > 376 Or blobfirex < 60 Or blobfirex > 540 Then blobfired = 0
-            If RectsOverlap(bx, by, bw, bh, blobfirex + 4, blobfirey, 24, 4) Then blobfirecolup = 1
-            If RectsOverlap(bx, by, bw, bh, blobfirex + 4, blobfirey + 28, 24, 4) Then blobfirecoldown = 1
-            If RectsOverlap(bx, by, bw, bh, blobfirex, blobfirey + 4, 4, 24) Then blobfirecolleft = 1
-            If RectsOverlap(bx, by, bw, bh, blobfirex + 28, blobfirey + 4, 4, 24) Then blobfirecolright = 1
+            sides = boxsides(blobfirex, blobfirey)
+            If sides And 4 Then blobfirecolup = 1
+            If sides And 8 Then blobfirecoldown = 1
+            If sides And 1 Then blobfirecolleft = 1
+            If sides And 2 Then blobfirecolright = 1
         Next
     Next
 
     For c = 1 To 4
         For r = 1 To 3
-            If tileaction(v, c, r)
-                bx = px + 16 * c - 16
-                by = py + 16 * r - 16
-                bw = 16
-                bh = 16
-            Else
-                bx = 0
-                by = 0
-                bw = 0
-                bh = 0
-            EndIf
+            cellbox tileaction(v, c, r), px, py, c, r
             If RectsOverlap(bx, by, bw, bh, blobx - 2, bloby + 4, 4, blobheight)
                 blobactcolleft = 1
                 actioncell v, px, py
@@ -182,6 +157,42 @@ Function screencollision()
             EndIf
         Next
     Next
+End Function
+
+; The collision box: the 16 x 16 area of cell (c, r) of the tile drawn at (px, py) when the cell is there,
+; else no area at all.
+Function cellbox(there, px, py, c, r)
+    If there
+        bx = px + 16 * c - 16
+        by = py + 16 * r - 16
+        bw = 16
+        bh = 16
+    Else
+        bx = 0
+        by = 0
+        bw = 0
+        bh = 0
+    EndIf
+End Function
+
+; The sides of a 32 x 32 sprite at (x, y) that the collision box touches: 1 left, 2 right, 4 top, 8 bottom.
+Function boxsides(x#, y#)
+    Local sides = 0
+    If RectsOverlap(bx, by, bw, bh, x, y + 4, 4, 24) Then sides = sides Or 1
+    If RectsOverlap(bx, by, bw, bh, x + 28, y + 4, 4, 24) Then sides = sides Or 2
+    If RectsOverlap(bx, by, bw, bh, x + 4, y, 24, 4) Then sides = sides Or 4
+    If RectsOverlap(bx, by, bw, bh, x + 4, y + 28, 24, 4) Then sides = sides Or 8
+    Return sides
+End Function
+
+; The edges of the play area that a sprite at (x, y) has crossed, numbered as boxsides numbers sides.
+Function screenedges(x#, y#)
+    Local edges = 0
+    If x < 60 Then edges = edges Or 1
+    If x > 540 Then edges = edges Or 2
+    If y < 120 Then edges = edges Or 4
+    If y > 376 Then edges = edges Or 8
+    Return edges
 End Function
 
 Function actioncell(v, px, py)
@@ -460,37 +471,9 @@ Function blobdies()
     If blobhasdied = 2
         For i = 1 To blobfrags
             DrawImage blobfire2, blobxfrags(i), blobyfrags(i), animationframe
-            Local s# = fragmentspeed(i)
-            Select fragmentdir(i)
-                Case 1
-                    blobxfrags(i) = blobxfrags(i) - s
-                    blobyfrags(i) = blobyfrags(i) - s
-                Case 2
-                    blobxfrags(i) = blobxfrags(i) - s
-                    blobyfrags(i) = blobyfrags(i) + s
-                Case 3
-                    blobxfrags(i) = blobxfrags(i) + s
-                    blobyfrags(i) = blobyfrags(i) - s
-                Case 4
-                    blobxfrags(i) = blobxfrags(i) + s
-                    blobyfrags(i) = blobyfrags(i) + s
-            End Select
-            If fragcolleft(i) = 1
-                If fragmentdir(i) = 1 Then fragmentdir(i) = 3
-                If fragmentdir(i) = 2 Then fragmentdir(i) = 4
-            EndIf
-            If fragcolright(i) = 1
-                If fragmentdir(i) = 3 Then fragmentdir(i) = 1
-                If fragmentdir(i) = 4 Then fragmentdir(i) = 2
-            EndIf
-            If fragcolup(i) = 1
-                If fragmentdir(i) = 3 Then fragmentdir(i) = 4
-                If fragmentdir(i) = 1 Then fragmentdir(i) = 2
-            EndIf
-            If fragcoldown(i) = 1
-                If fragmentdir(i) = 4 Then fragmentdir(i) = 3
-                If fragmentdir(i) = 2 Then fragmentdir(i) = 1
-            EndIf
+            blobxfrags(i) = blobxfrags(i) + fragmentspeed(i) * diagonalx(fragmentdir(i))
+            blobyfrags(i) = blobyfrags(i) + fragmentspeed(i) * diagonaly(fragmentdir(i))
+            fragmentdir(i) = diagonalbounce(fragmentdir(i), fragcolleft(i), fragcolright(i), fragcolup(i), fragcoldown(i))
         Next
     EndIf
 
@@ -498,6 +481,51 @@ Function blobdies()
         blobdeathtimer = blobdeathtimer + 1
         If blobdeathtimer = blobdeathtime Then blobcomesback
     EndIf
+End Function
+
+; The diagonal directions of fragments and aliens: 1 up-left, 2 down-left, 3 up-right, 4 down-right; a
+; step of each axis for each (none for any other number).
+Function diagonalx(direction)
+    If direction = 1 Or direction = 2 Then Return -1
+    If direction = 3 Or direction = 4 Then Return 1
+    Return 0
+End Function
+
+Function diagonaly(direction)
+    If direction = 1 Or direction = 3 Then Return -1
+    If direction = 2 Or direction = 4 Then Return 1
+    Return 0
+End Function
+
+; A diagonal direction turned away from the walls it touches, tested left, right, top and bottom in turn.
+Function diagonalbounce(direction, left, right, up, down)
+    If left = 1
+        If direction = 1 Then direction = 3
+        If direction = 2 Then direction = 4
+    EndIf
+    If right = 1
+        If direction = 3 Then direction = 1
+        If direction = 4 Then direction = 2
+    EndIf
+    If up = 1
+        If direction = 3 Then direction = 4
+        If direction = 1 Then direction = 2
+    EndIf
+    If down = 1
+        If direction = 4 Then direction = 3
+        If direction = 2 Then direction = 1
+    EndIf
+    Return direction
+End Function
+
+; The platform slots from firstslot to the last, emptied.
+Function clearplatforms(firstslot)
+    For i = firstslot To blobjumpers
+        blobjumps(i) = 0
+        blobjumpx(i) = 0
+        blobjumpy(i) = 0
+        blobjumptimer(i) = 0
+    Next
 End Function
 
 ; The end of a death: a life is gone, the screen's aliens and electric nodes start afresh.

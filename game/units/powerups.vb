@@ -179,10 +179,7 @@ Function incheops()
         gtext 8, 7, 3, "Cheops Key Code"
         DrawImage cheops, 380, 151, 0
         revealpass 2
-        If keysequence(2) = 3
-            If access = 1 Then gtext 7, 15, 1, "ACCESS AUTHORISED" Else gtext 7, 15, 2, "ACCESS CODE INVALID"
-            keysequence(2) = 4
-        EndIf
+        revealverdict 2, 7, 15
         Flip 1
     Wend
     DebugLog "pyramid, access " + access

@@ -272,13 +272,7 @@ Function screenchange()
             aliendead(i) = 0
             aliendeadtimer(i) = 0
         Next
-        If climbed = 1 And bjp > 0 Then firstslot = 2 Else firstslot = 1
-        For i = firstslot To 20
-            blobjumps(i) = 0
-            blobjumpx(i) = 0
-            blobjumpy(i) = 0
-            blobjumptimer(i) = 0
-        Next
+        If climbed = 1 And bjp > 0 Then clearplatforms 2 Else clearplatforms 1
         blobfired = 0
         secretpassagecolour = 0
         dooropen = 0

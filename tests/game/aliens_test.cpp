@@ -37,10 +37,8 @@ TEST(Aliens, ShotTouchAndTheSpikyKind) {
     scenario.capture = "29-31,40,45,79-81,95,100-300";
     scenario.frames = 300;
     ScenarioRuns runs = runBothBuilds(scenario);
-    ASSERT_EQ(runs.checked.process.status, 0) << runs.checked.process.err;
-    ASSERT_EQ(runs.release.process.status, 0) << runs.release.process.err;
+    ASSERT_TRUE(bothRan(runs, {30, 31, 45, 95, 150, 300}));
     const ScenarioRun& run = runs.checked;
-    EXPECT_TRUE(sameFrames(runs.checked, runs.release, {30, 31, 45, 95, 150, 300}));
 
     // The shot, fired left, reaches the alien in frame 30: 180 points for kind 3, its picture in the
     // explosion's for nine frames, nothing but the explosion in the tenth, its dead picture until the

@@ -24,16 +24,10 @@ TEST(Core, ElementsAreFittedAndTheCoreScreenCounts) {
     scenario.capture = "900,1090,1101";
     scenario.frames = 1101;
     ScenarioRuns runs = runBothBuilds(scenario);
-    ASSERT_EQ(runs.checked.process.status, 0) << runs.checked.process.err;
-    ASSERT_EQ(runs.release.process.status, 0) << runs.release.process.err;
-    EXPECT_TRUE(sameFrames(runs.checked, runs.release, {900, 1090, 1101}));
+    ASSERT_TRUE(bothRan(runs, {900, 1090, 1101}));
     const ScenarioRun& run = runs.checked;
 
-    std::vector<std::string> expected = {"screen 200", "core slot 1 filled", "core slot 9 filled", "screen 199"};
-    size_t next = 0;
-    for (const std::string& line : run.log)
-        if (next < expected.size() && line == expected[next]) ++next;
-    EXPECT_EQ(next, expected.size()) << run.process.err;
+    EXPECT_TRUE(run.loggedInOrder({"screen 200", "core slot 1 filled", "core slot 9 filled", "screen 199"})) << run.process.err;
 
     // The ending phase shows both slots filled with their pieces of the core.
     Picture ending = run.frame(900);

@@ -21,12 +21,6 @@ std::string placed(int screen, int x, int y) {
            "powerup(" + s + ") = 0 : cheopx(" + s + ") = 0 : cheopy(" + s + ") = 0\n";
 }
 
-void expectRan(const ScenarioRuns& runs, const std::vector<int>& frames) {
-    EXPECT_EQ(runs.checked.process.status, 0) << runs.checked.process.err;
-    EXPECT_EQ(runs.release.process.status, 0) << runs.release.process.err;
-    EXPECT_TRUE(sameFrames(runs.checked, runs.release, frames));
-}
-
 // Whether the player is drawn at (x, y) in the frame.
 bool at(const ScenarioRun& run, int frame, int x, int y) { return blobAt(run.frame(frame), x, y).has_value(); }
 
@@ -52,7 +46,7 @@ TEST(Devices, HoverPad) {
     scenario.capture = "20-60";
     scenario.frames = 60;
     ScenarioRuns runs = runBothBuilds(scenario);
-    expectRan(runs, {20, 30, 60});
+    ASSERT_TRUE(bothRan(runs, {20, 30, 60}));
     const ScenarioRun& run = runs.checked;
 
     // Standing in the dock with the offset of exactly 16, the up key boards the pad and rises on it two
@@ -94,7 +88,7 @@ TEST(Devices, LiftCarriesThePlayerUpBehindItsFronts) {
     scenario.capture = "12-15,30";
     scenario.frames = 100;
     ScenarioRuns runs = runBothBuilds(scenario);
-    expectRan(runs, {12, 15, 30});
+    ASSERT_TRUE(bothRan(runs, {12, 15, 30}));
     const ScenarioRun& run = runs.checked;
 
     // Standing 16 pixels into the entry, the player is taken up two pixels a frame from the first frame,
@@ -102,11 +96,7 @@ TEST(Devices, LiftCarriesThePlayerUpBehindItsFronts) {
     for (int n = 12; n <= 15; ++n) EXPECT_TRUE(at(run, n, x0, y0 - 2 * (n - 11))) << n;
     EXPECT_TRUE(shows(run.frame(30), gamePicture("gfx/tunnelpatch.bmp", 64, 48, 3), entry.px(), entry.py(), playArea));
     EXPECT_FALSE(findBlob(run.frame(30))) << "the player shows in the lift";
-    std::vector<std::string> expected = {"into the lift", "out of the lift at the top"};
-    size_t next = 0;
-    for (const std::string& line : run.log)
-        if (next < expected.size() && line == expected[next]) ++next;
-    EXPECT_EQ(next, expected.size()) << run.process.err;
+    EXPECT_TRUE(run.loggedInOrder({"into the lift", "out of the lift at the top"})) << run.process.err;
 }
 
 TEST(Devices, SecretPassage) {
@@ -130,7 +120,7 @@ TEST(Devices, SecretPassage) {
     scenario.capture = "20-24";
     scenario.frames = 24;
     ScenarioRuns runs = runBothBuilds(scenario);
-    expectRan(runs, {20, 21, 22, 24});
+    ASSERT_TRUE(bothRan(runs, {20, 21, 22, 24}));
     const ScenarioRun& run = runs.checked;
 
     // The left key in a passage leading left takes the player to the screen on the left, onto its passage
@@ -169,7 +159,7 @@ TEST(Devices, TeleporterCodes) {
     scenario.capture = "19-40,190-230";
     scenario.frames = 230;
     ScenarioRuns runs = runBothBuilds(scenario);
-    expectRan(runs, {20, 21, 30, 40, 200});
+    ASSERT_TRUE(bothRan(runs, {20, 21, 30, 40, 200}));
     const ScenarioRun& run = runs.checked;
 
     // The right key on the teleporter opens its screen, which shows its own code (screen 32's is "quark").
@@ -217,7 +207,7 @@ TEST(Devices, SecurityDoorWithoutAndWithTheAccessCard) {
     scenario.capture = "21,122,130,262,270";
     scenario.frames = 270;
     ScenarioRuns runs = runBothBuilds(scenario);
-    expectRan(runs, {21, 122, 262, 270});
+    ASSERT_TRUE(bothRan(runs, {21, 122, 262, 270}));
     const ScenarioRun& run = runs.checked;
 
     // Without the card: 34 passes a symbol reveal the code in its "invalid" pictures, and the player stays.

@@ -79,6 +79,15 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// Whether the two runs captured the same pictures of the frames listed.
+bool sameFrames(const ScenarioRun& a, const ScenarioRun& b, const std::vector<int>& frames) {
+    for (int n : frames) {
+        const Picture &first = a.frame(n), &second = b.frame(n);
+        if (first.empty() || first.pixels != second.pixels) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const std::string& gameFolder() {
@@ -153,12 +162,13 @@ ScenarioRuns runBothBuilds(const Scenario& scenario) {
     return {std::move(checked), release.get()};
 }
 
-bool sameFrames(const ScenarioRun& a, const ScenarioRun& b, const std::vector<int>& frames) {
-    for (int n : frames) {
-        const Picture &first = a.frame(n), &second = b.frame(n);
-        if (first.empty() || first.pixels != second.pixels) return false;
-    }
-    return true;
+::testing::AssertionResult bothRan(const ScenarioRuns& runs, const std::vector<int>& frames) {
+    if (runs.checked.process.status != 0)
+        return ::testing::AssertionFailure() << "with checks on, status " << runs.checked.process.status << ": " << runs.checked.process.err;
+    if (runs.release.process.status != 0)
+        return ::testing::AssertionFailure() << "released, status " << runs.release.process.status << ": " << runs.release.process.err;
+    if (!sameFrames(runs.checked, runs.release, frames)) return ::testing::AssertionFailure() << "the builds drew different frames";
+    return ::testing::AssertionSuccess();
 }
 
 ScenarioRun::ScenarioRun(ScenarioRun&& other) noexcept { *this = std::move(other); }
@@ -173,7 +183,7 @@ ScenarioRun& ScenarioRun::operator=(ScenarioRun&& other) noexcept {
 }
 
 ScenarioRun::~ScenarioRun() {
-    if (!folder.empty() && !getenv("KEEP")) std::filesystem::remove_all(folder);
+    if (!folder.empty()) std::filesystem::remove_all(folder);
 }
 
 const Picture& ScenarioRun::frame(int n) const {
@@ -188,4 +198,11 @@ bool ScenarioRun::logged(const std::string& text) const {
     for (const std::string& line : log)
         if (line.rfind(text, 0) == 0) return true;
     return false;
+}
+
+bool ScenarioRun::loggedInOrder(const std::vector<std::string>& texts) const {
+    size_t next = 0;
+    for (const std::string& line : log)
+        if (next < texts.size() && line.rfind(texts[next], 0) == 0) ++next;
+    return next == texts.size();
 }

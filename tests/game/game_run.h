@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "game/pictures.h"
 #include "support/run_process.h"
 
@@ -45,6 +47,8 @@ struct ScenarioRun {
     const Picture& frame(int n) const;
     // Whether a log line begins with text.
     bool logged(const std::string& text) const;
+    // Whether lines beginning with each of the texts were logged in this order (others between them).
+    bool loggedInOrder(const std::vector<std::string>& texts) const;
 
 private:
     mutable std::map<int, Picture> frames_;  // captured pictures once read
@@ -58,8 +62,8 @@ struct ScenarioRuns {
 };
 ScenarioRuns runBothBuilds(const Scenario& scenario);
 
-// Whether the two runs captured the same pictures of the frames listed.
-bool sameFrames(const ScenarioRun& a, const ScenarioRun& b, const std::vector<int>& frames);
+// Whether both runs ended normally and captured the same pictures of the frames listed, with what failed.
+::testing::AssertionResult bothRan(const ScenarioRuns& runs, const std::vector<int>& frames);
 
 // The game's folder (pictures, sounds, map) and its pictures, whole or cut into cells.
 const std::string& gameFolder();

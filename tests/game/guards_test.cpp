@@ -9,12 +9,6 @@
 
 namespace {
 
-void expectRan(const ScenarioRuns& runs, const std::vector<int>& frames) {
-    EXPECT_EQ(runs.checked.process.status, 0) << runs.checked.process.err;
-    EXPECT_EQ(runs.release.process.status, 0) << runs.release.process.err;
-    EXPECT_TRUE(sameFrames(runs.checked, runs.release, frames));
-}
-
 // Screen 1 gets a spot in its first column, whose left neighbour lies before the map's first column, and
 // screen 9 an empty last cell, which a platform's collision pass reads as the tile of value 0.
 TEST(Guards, CellsAtTheEdgesOfTheMapAndOfTheTileSheet) {
@@ -24,7 +18,7 @@ TEST(Guards, CellsAtTheEdgesOfTheMapAndOfTheTileSheet) {
     scenario.capture = "22";
     scenario.frames = 22;
     ScenarioRuns runs = runBothBuilds(scenario);
-    expectRan(runs, {22});
+    ASSERT_TRUE(bothRan(runs, {22}));
     EXPECT_TRUE(blobAt(runs.checked.frame(22), 334, 264));
     EXPECT_TRUE(shows(runs.checked.frame(22), gamePicture("gfx/jumpplat.bmp", 32, 16, 0), 334, 296, playArea));
 }
@@ -37,7 +31,7 @@ TEST(Guards, NoScreenBeyondTheWorld) {
     scenario.capture = "12";
     scenario.frames = 14;
     ScenarioRuns runs = runBothBuilds(scenario);
-    expectRan(runs, {12});
+    ASSERT_TRUE(bothRan(runs, {12}));
     EXPECT_TRUE(runs.checked.logged("screen 9"));
     EXPECT_FALSE(runs.checked.logged("screen -7"));
     EXPECT_TRUE(blobAt(runs.checked.frame(12), 334, 120));

@@ -43,9 +43,7 @@ TEST(Items, PickUpDropCyclePowerUpAndPyramid) {
     scenario.capture = "20,22,29,32,33,71,138,150,161,170,202";
     scenario.frames = 202;
     ScenarioRuns runs = runBothBuilds(scenario);
-    ASSERT_EQ(runs.checked.process.status, 0) << runs.checked.process.err;
-    ASSERT_EQ(runs.release.process.status, 0) << runs.release.process.err;
-    EXPECT_TRUE(sameFrames(runs.checked, runs.release, {20, 33, 71, 150, 170, 202}));
+    ASSERT_TRUE(bothRan(runs, {20, 33, 71, 150, 170, 202}));
     const ScenarioRun& run = runs.checked;
     const std::vector<int> items = {5, 11, 20, 24, 25, 26};
 

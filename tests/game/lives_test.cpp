@@ -32,10 +32,8 @@ TEST(Lives, SpikesTakeFiveLivesThenReportAndHighScores) {
     for (int n = 1100; n <= 1800; n += 20) scenario.capture += "," + number(n);
     scenario.frames = 1800;
     ScenarioRuns runs = runBothBuilds(scenario);
-    ASSERT_EQ(runs.checked.process.status, 0) << runs.checked.process.err;
-    ASSERT_EQ(runs.release.process.status, 0) << runs.release.process.err;
+    ASSERT_TRUE(bothRan(runs, {290, 1200, 1800}));
     const ScenarioRun& run = runs.checked;
-    EXPECT_TRUE(sameFrames(runs.checked, runs.release, {290, 1200, 1800}));
 
     // The first death on the spikes brings the player back to where the game started.
     std::optional<BlobSeen> back = findBlob(run.frame(290));
@@ -44,12 +42,8 @@ TEST(Lives, SpikesTakeFiveLivesThenReportAndHighScores) {
     EXPECT_EQ(back->y, y0);
     EXPECT_TRUE(showsDigits(run.frame(290), "gfx/orbfont.bmp", "03", 222, 62));
 
-    std::vector<std::string> expected = {"life lost, lives 3", "life lost, lives 2", "life lost, lives 1",
-                                         "life lost, lives 0", "life lost, lives -1", "game over, score 0, adventure 0%"};
-    size_t next = 0;
-    for (const std::string& line : run.log)
-        if (next < expected.size() && line.rfind(expected[next], 0) == 0) ++next;
-    EXPECT_EQ(next, expected.size()) << run.process.err;
+    EXPECT_TRUE(run.loggedInOrder({"life lost, lives 3", "life lost, lives 2", "life lost, lives 1",
+                                         "life lost, lives 0", "life lost, lives -1", "game over, score 0, adventure 0%"})) << run.process.err;
 
     // The table of heroes, in the styles of its rows, then the title menu again.
     int table = 0;

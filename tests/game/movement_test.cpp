@@ -50,8 +50,7 @@ TEST(Movement, WalkClimbOnPlatformsAndFallBack) {
     scenario.capture = "20-41,50-53,61-62,71-72,130,131,149-175";
     scenario.frames = 175;
     ScenarioRuns runs = runBothBuilds(scenario);
-    ASSERT_EQ(runs.checked.process.status, 0) << runs.checked.process.err;
-    ASSERT_EQ(runs.release.process.status, 0) << runs.release.process.err;
+    ASSERT_TRUE(bothRan(runs, {20, 41, 52, 72, 130, 175}));
     const ScenarioRun& run = runs.checked;
 
     // Two pixels a frame while the key is down; the walking pictures step on every sixth frame.
@@ -82,7 +81,6 @@ TEST(Movement, WalkClimbOnPlatformsAndFallBack) {
     std::vector<int> fall = fallOnto(y0 + 32, float(y0 - 48), 24);
     for (int n = 152; n <= 175; ++n) EXPECT_TRUE(blobAt(run.frame(n), x, fall[size_t(n - 152)])) << "frame " << n;
     EXPECT_EQ(fall.back(), fall[fall.size() - 2]) << "the fall has ended";
-    EXPECT_TRUE(sameFrames(runs.checked, runs.release, {20, 41, 52, 72, 130, 175}));
 }
 
 }  // namespace

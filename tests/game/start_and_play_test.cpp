@@ -17,16 +17,14 @@ TEST(StartAndPlay, LoadingTitleReportPlayAndEscape) {
     Scenario scenario;
     scenario.input = press(3, space) + press(8, key3) + press(12, keyS, 1) + press(20, key0) + press(30, space) +
                      press(60, keyS, 1) + press(70, key7, 1) + press(80, escape);
-    scenario.capture = "1-3,9,12,13,19,21,32,61,71";
+    scenario.capture = "1-3,9,12,13,19,21,32,61,71,81";
     ScenarioRuns runs = runBothBuilds(scenario);
-    for (const ScenarioRun* run : {&runs.checked, &runs.release}) {
-        ASSERT_EQ(run->process.status, 0) << run->process.err;
-        // Escape ends the program between frames 80 and 82.
-        EXPECT_TRUE(run->frame(1).width > 0 && run->frame(81).empty());
-    }
+    ASSERT_TRUE(bothRan(runs, {1, 2, 3, 9, 12, 13, 19, 21, 32, 61, 71}));
+    // Escape, seen in frame 81, ends the game before that frame is shown.
+    EXPECT_TRUE(runs.checked.frame(81).empty());
+    EXPECT_TRUE(runs.release.frame(81).empty());
     const ScenarioRun& run = runs.checked;
     EXPECT_TRUE(run.logged("game starts on screen 9")) << run.process.err;
-    EXPECT_TRUE(sameFrames(runs.checked, runs.release, {1, 2, 3, 9, 12, 13, 19, 21, 32, 61, 71}));
 
     // The loading screen, shown twice, then the strip below it asks for a key.
     for (int n : {1, 2}) {
