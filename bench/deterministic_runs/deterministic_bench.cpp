@@ -5,22 +5,14 @@
 // real run also hands its frames to the window), and whether the last frame's pictures are the same.
 // Medians of several runs; the virtual clock's rate is also given without the start-up, which a run of one
 // frame measures. Run with SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy.
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/child_runs.h"
 
 namespace {
 
@@ -50,27 +42,10 @@ struct Timing {
     double cpuSeconds = 0;
 };
 
-// Runs the executable with extra environment settings; its wall and CPU time (user and system).
 Timing timeRun(const std::string& executable, const std::vector<std::string>& settings) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
-    environment.insert(environment.end(), settings.begin(), settings.end());
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
-
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    Timing timing;
-    if (posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return timing;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    timing.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    timing.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "the program failed\n");
-    return timing;
+    ChildRun run = runChild(executable, {}, settings);
+    if (!run.succeeded) std::fprintf(stderr, "the program failed\n");
+    return {run.wallSeconds, run.cpuSeconds};
 }
 
 Timing median(std::vector<Timing> timings) {
@@ -99,12 +74,9 @@ Timing measure(const std::string& executable, const std::vector<std::string>& se
 }  // namespace
 
 int main() {
-    char pattern[] = "/tmp/vorn_det_bench.XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    std::string source = dir + "/timed.vb", executable = dir + "/timed";
-    std::ofstream(source) << program;
-    std::string build = std::string(VORN_BIN_DIR) + "/vorn build " + source + " -o " + executable;
-    if (std::system(build.c_str()) != 0) {
+    std::string dir = makeScratchFolder("vorn_det_bench");
+    std::string executable = buildProgram(dir, "timed", program);
+    if (executable.empty()) {
         std::fprintf(stderr, "cannot build the program\n");
         return 1;
     }
@@ -129,6 +101,6 @@ int main() {
                 realTime.cpuSeconds * 1000 / frames);
     std::printf("virtual/real   %8.1f x faster than real time;  last frames %s\n",
                 realTime.wallSeconds / virtualTime.wallSeconds, same ? "identical" : "DIFFER");
-    std::string cleanup = "rm -rf " + dir;
-    return std::system(cleanup.c_str()) == 0 && same ? 0 : 1;
+    removeFolder(dir);
+    return same ? 0 : 1;
 }

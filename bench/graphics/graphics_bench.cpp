@@ -1,113 +1,357 @@
-// Canvas fills and copies against SDL's software blitter and against memset/memcpy of the same bytes:
-// Cls/Rect fills, solid copies and colour-keyed copies of 32 x 32, 64 x 48 and 640 x 480 areas in a
-// 32-bit canvas. Prints nanoseconds per operation and the ratio SDL time / canvas time (above 1: faster
-// than SDL).
+// Speed of the drawing and collision commands against the strongest fair references, side by side in one
+// process (rounds alternate, medians of CPU time: support/side_by_side.h), in a 640 x 480 32-bit buffer:
+// - Rect (a solid fill) against memset of the same rows and SDL_FillRect;
+// - DrawBlock against memcpy of the same rows and SDL's plain blit;
+// - DrawImage (keyed) against SDL's colour-key blit, plain and RLE-accelerated, and against memcpy of each
+//   row's opaque bytes (one call per row: the least a keyed copy has to move);
+// - DrawImage of sprites lying partly outside the buffer (clipped) against SDL's RLE blit;
+// - ImagesCollide and ImageRectCollide against a bare bitmask test (each sprite's solid pixels as rows of
+//   64-bit words made beforehand; a test shifts and ANDs the overlapping rows and stops at the first hit).
+// Sprites are filled ellipses on the mask colour, as game sprites are, at 32 x 32, 64 x 48 and 640 x 480.
+// Pictures and hit counts of the two sides are compared. Ratios are reference time / our time: above 1
+// means ours is faster.
 #include <SDL2/SDL.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "graphics/canvas.h"
+#include "graphics/display.h"
+#include "graphics/graphics_commands.h"
+#include "graphics/graphics_state.h"
+#include "graphics/image.h"
+#include "graphics/image_commands.h"
+#include "support/side_by_side.h"
 
 namespace {
 
-constexpr int screenWidth = 640, screenHeight = 480;
-constexpr uint32_t key = 0x00000000;
+constexpr int bufferWidth = 640, bufferHeight = 480;
+constexpr int placesPerBatch = 64;
 
-double nanosecondsPerRun(const std::function<void(int)>& run) {
-    using Clock = std::chrono::steady_clock;
-    int runs = 1;
-    for (;;) {
-        auto start = Clock::now();
-        for (int i = 0; i < runs; ++i) run(i);
-        double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-        if (elapsed > 2e8) return elapsed / runs;
-        runs *= 2;
-    }
-}
-
-// A sprite with a round opaque middle on a transparent (key colour) background, as game sprites are.
-uint32_t spritePixel(int x, int y, int w, int h) {
-    int dx = 2 * x - w, dy = 2 * y - h;
-    bool inside = dx * dx * h * h + dy * dy * w * w < w * w * h * h;
-    return inside ? 0x00102030u + uint32_t(x * 7 + y * 13) : key;
-}
-
-struct Sizes {
-    int w, h;
+struct Place {
+    int x, y;
 };
 
-// Positions spread over the screen so that no alignment is favoured.
-int placeX(int i, int w) { return w >= screenWidth ? 0 : (i * 37) % (screenWidth - w); }
-int placeY(int i, int h) { return h >= screenHeight ? 0 : (i * 53) % (screenHeight - h); }
+// A sprite as an image of ours and an SDL surface with the same pixels.
+struct Sprite {
+    int image = 0;
+    Canvas* frame = nullptr;
+    SDL_Surface* surface = nullptr;
+    int width = 0, height = 0;
+    std::vector<int> opaqueBytes;  // per row
 
-void report(const char* what, Sizes s, double ours, double sdl, double bound) {
-    std::printf("%-12s %4dx%-4d  canvas %10.0f ns  SDL %10.0f ns  mem %10.0f ns   SDL/canvas %5.2f   mem/canvas %5.2f\n",
-                what, s.w, s.h, ours, sdl, bound, sdl / ours, bound / ours);
+    Sprite(int w, int h) : width(w), height(h) {
+        image = CreateImage(w, h, 1);
+        frame = fromHandle<Image>(image)->frames[0];
+        frame->lock();
+        for (int y = 0; y < h; ++y) {
+            int opaque = 0;
+            for (int x = 0; x < w; ++x) {
+                int64_t dx = 2 * x + 1 - w, dy = 2 * y + 1 - h;
+                bool inside = dx * dx * h * h + dy * dy * w * w < int64_t(w) * w * h * h;
+                frame->setPixelFast(x, y, inside ? 0xFF404040u | (uint32_t(x * 2654435761u + y * 40503u) >> 8) : 0xFF000000);
+                opaque += inside;
+            }
+            opaqueBytes.push_back(opaque * 4);
+        }
+        frame->unlock();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, frame->pixelAddress(0, y), size_t(w) * 4);
+    }
+    ~Sprite() {
+        SDL_FreeSurface(surface);
+        FreeImage(image);
+    }
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+};
+
+// Places wholly inside the buffer, spread so that no alignment is favoured.
+std::vector<Place> placesInside(int w, int h) {
+    std::vector<Place> places;
+    for (int i = 0; i < placesPerBatch; ++i)
+        places.push_back({(i * 37) % (bufferWidth - w + 1), (i * 53) % (bufferHeight - h + 1)});
+    return places;
+}
+
+// Places where a third or more of the sprite lies outside one edge of the buffer or another.
+std::vector<Place> placesAcrossEdges(int w, int h) {
+    std::vector<Place> places;
+    for (int i = 0; i < placesPerBatch; ++i) {
+        int x = (i * 37) % (bufferWidth - w + 1), y = (i * 53) % (bufferHeight - h + 1);
+        switch (i % 4) {
+            case 0: x = -w / 3; break;
+            case 1: x = bufferWidth - 2 * w / 3; break;
+            case 2: y = -h / 3; break;
+            default: y = bufferHeight - 2 * h / 3; break;
+        }
+        places.push_back({x, y});
+    }
+    return places;
+}
+
+// The buffer of ours and SDL's, both starting from the same picture before a comparison.
+struct Targets {
+    Canvas& canvas;
+    SDL_Surface* surface;
+    std::vector<uint8_t> plain;  // for the memory references
+
+    Targets()
+        : canvas(*gfx.display->frontCanvas()),
+          surface(SDL_CreateRGBSurfaceWithFormat(0, bufferWidth, bufferHeight, 32, SDL_PIXELFORMAT_RGB888)),
+          plain(size_t(bufferWidth) * bufferHeight * 4) {}
+    ~Targets() { SDL_FreeSurface(surface); }
+
+    void clear() {
+        for (int y = 0; y < bufferHeight; ++y)
+            for (int x = 0; x < bufferWidth; ++x) {
+                uint32_t p = uint32_t(x * 3 + y * 5) & 0x00FFFFFF;
+                std::memcpy(canvas.pixelAddress(x, y), &p, 4);
+                std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, &p, 4);
+            }
+    }
+    bool same() const {
+        for (int y = 0; y < bufferHeight; ++y)
+            if (std::memcmp(canvas.pixelAddress(0, y), static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
+                            size_t(bufferWidth) * 4) != 0)
+                return false;
+        return true;
+    }
+    uint8_t* plainAt(const Place& p) { return plain.data() + (size_t(p.y) * bufferWidth + p.x) * 4; }
+};
+
+void printHeader() {
+    std::printf("%-22s %-8s %10s   %-30s %10s %8s  %s\n", "operation", "size", "ours ns", "reference", "ref ns",
+                "ref/ours", "check");
+}
+
+void printLine(const char* operation, const Sprite& s, double ours, const char* reference, double theirs, const char* check) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%dx%d", s.width, s.height);
+    std::printf("%-22s %-8s %10.1f   %-30s %10.1f %8.2f  %s\n", operation, size, ours, reference, theirs, theirs / ours, check);
+}
+
+// Ours against several references; each batch does one operation per place.
+void compare(const char* operation, const Sprite& s, const std::function<void()>& ours,
+             const std::vector<std::pair<const char*, std::function<void()>>>& references, const char* check) {
+    std::vector<std::function<void()>> batches{ours};
+    for (const auto& r : references) batches.push_back(r.second);
+    std::vector<double> ns = sideBySide(batches);
+    for (size_t i = 0; i < references.size(); ++i)
+        printLine(i == 0 ? operation : "", s, ns[0] / placesPerBatch, references[i].first, ns[i + 1] / placesPerBatch,
+                  i == 0 ? check : "");
+}
+
+// Runs ours and SDL's once from the same picture and compares the results.
+const char* pictureCheck(Targets& t, const std::function<void()>& ours, const std::function<void()>& sdl) {
+    t.clear();
+    ours();
+    sdl();
+    return t.same() ? "same picture as SDL" : "PICTURE DIFFERS FROM SDL";
+}
+
+void benchmarkDrawing(Targets& t, int w, int h) {
+    Sprite s(w, h);
+    std::vector<Place> inside = placesInside(w, h), across = placesAcrossEdges(w, h);
+    auto sdlBlits = [&t, &s](const std::vector<Place>& places) {
+        return [&t, &s, &places] {
+            for (const Place& p : places) {
+                SDL_Rect to{p.x, p.y, s.width, s.height};
+                SDL_BlitSurface(s.surface, nullptr, t.surface, &to);
+            }
+        };
+    };
+
+    // Solid fills.
+    setCurrentBuffer(&t.canvas);
+    Color(0x33, 0x66, 0x99);
+    auto rects = [&] {
+        for (const Place& p : inside) Rect(p.x, p.y, w, h, 1);
+    };
+    auto sdlFills = [&] {
+        for (const Place& p : inside) {
+            SDL_Rect r{p.x, p.y, w, h};
+            SDL_FillRect(t.surface, &r, 0x00336699);
+        }
+    };
+    auto memsets = [&] {
+        for (const Place& p : inside)
+            for (int y = 0; y < h; ++y) std::memset(t.plainAt(p) + size_t(y) * bufferWidth * 4, 0x66, size_t(w) * 4);
+    };
+    const char* check = pictureCheck(t, rects, sdlFills);
+    compare("Rect (solid fill)", s, rects, {{"memset rows", memsets}, {"SDL_FillRect", sdlFills}}, check);
+
+    // Solid copies.
+    auto blocks = [&] {
+        for (const Place& p : inside) DrawBlock(s.image, p.x, p.y, 0);
+    };
+    auto memcpys = [&] {
+        for (const Place& p : inside)
+            for (int y = 0; y < h; ++y)
+                std::memcpy(t.plainAt(p) + size_t(y) * bufferWidth * 4, s.frame->pixelAddress(0, y), size_t(w) * 4);
+    };
+    SDL_SetColorKey(s.surface, SDL_FALSE, 0);
+    check = pictureCheck(t, blocks, sdlBlits(inside));
+    compare("DrawBlock", s, blocks, {{"memcpy rows", memcpys}, {"SDL_BlitSurface plain", sdlBlits(inside)}}, check);
+
+    // Keyed copies: SDL plain colour key, then RLE-accelerated.
+    auto keyed = [&](const std::vector<Place>& places) {
+        return [&places, &s] {
+            for (const Place& p : places) DrawImage(s.image, p.x, p.y, 0);
+        };
+    };
+    auto opaqueMemcpys = [&] {
+        for (const Place& p : inside)
+            for (int y = 0; y < h; ++y)
+                std::memcpy(t.plainAt(p) + size_t(y) * bufferWidth * 4, s.frame->pixelAddress(0, y), size_t(s.opaqueBytes[y]));
+    };
+    SDL_SetColorKey(s.surface, SDL_TRUE, 0);
+    check = pictureCheck(t, keyed(inside), sdlBlits(inside));
+    std::vector<double> ns = sideBySide({keyed(inside), opaqueMemcpys, sdlBlits(inside)});
+    SDL_SetSurfaceRLE(s.surface, 1);
+    std::vector<double> rle = sideBySide({keyed(inside), sdlBlits(inside)});
+    const char* rleCheck = pictureCheck(t, keyed(inside), sdlBlits(inside));
+    printLine("DrawImage (keyed)", s, ns[0] / placesPerBatch, "memcpy of opaque bytes per row", ns[1] / placesPerBatch, check);
+    printLine("", s, ns[0] / placesPerBatch, "SDL colour key", ns[2] / placesPerBatch, "");
+    printLine("", s, rle[0] / placesPerBatch, "SDL colour key RLE", rle[1] / placesPerBatch, rleCheck);
+    check = pictureCheck(t, keyed(across), sdlBlits(across));
+    compare("DrawImage clipped", s, keyed(across), {{"SDL colour key RLE", sdlBlits(across)}}, check);
+}
+
+// The bare bitmask test: each sprite's solid pixels as rows of 64-bit words (bit k of word j is column
+// 64 j + k), made once.
+struct BareMask {
+    int width, height, words;
+    std::vector<uint64_t> bits;
+
+    explicit BareMask(Canvas& frame)
+        : width(frame.width()), height(frame.height()), words((frame.width() + 63) / 64), bits(size_t(words) * height) {
+        uint32_t key = frame.maskColor() & 0xFFFFFF;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((frame.getPixelFast(x, y) & 0xFFFFFF) != key) bits[size_t(y) * words + x / 64] |= uint64_t(1) << (x % 64);
+    }
+    const uint64_t* row(int y) const { return bits.data() + size_t(y) * words; }
+};
+
+// Two placed masks: the boxes first, then the overlapping rows, the right-hand mask's words shifted into
+// line with the left-hand one's, the bits shifted out carried into the next word.
+bool bareCollide(const BareMask& a, int ax, int ay, const BareMask& b, int bx, int by) {
+    if (bx >= ax + a.width || ax >= bx + b.width || by >= ay + a.height || ay >= by + b.height) return false;
+    const BareMask *left = &a, *right = &b;
+    int dx = bx - ax, dy = by - ay;
+    if (dx < 0) {
+        std::swap(left, right);
+        dx = -dx;
+        dy = -dy;
+    }
+    int leftTop = std::max(dy, 0), rightTop = std::max(-dy, 0);
+    int rows = std::min(left->height - leftTop, right->height - rightTop);
+    const uint64_t* l = left->row(leftTop);
+    const uint64_t* rw = right->row(rightTop);
+    if (left->words == 1 && right->words == 1) {  // sprites up to 64 wide: one shift and AND per row
+        for (int r = 0; r < rows; ++r)
+            if (l[r] & (rw[r] << dx)) return true;
+        return false;
+    }
+    int first = dx / 64, shift = dx % 64;
+    int words = std::min(left->words - first, right->words);
+    bool spill = shift && first + words < left->words;  // right's last word reaches one more word of left
+    for (int r = 0; r < rows; ++r) {
+        const uint64_t* lr = left->row(leftTop + r) + first;
+        const uint64_t* rr = right->row(rightTop + r);
+        uint64_t carry = 0;
+        for (int j = 0; j < words; ++j) {
+            if (lr[j] & ((rr[j] << shift) | carry)) return true;
+            carry = shift ? rr[j] >> (64 - shift) : 0;
+        }
+        if (spill && (lr[words] & carry)) return true;
+    }
+    return false;
+}
+
+// A placed mask against a rectangle: the rows inside it, each word masked to the columns inside it.
+bool bareRectCollide(const BareMask& a, int ax, int ay, int rx, int ry, int rw, int rh) {
+    int x0 = std::max(ax, rx) - ax, x1 = std::min(ax + a.width, rx + rw) - ax;
+    int y0 = std::max(ay, ry) - ay, y1 = std::min(ay + a.height, ry + rh) - ay;
+    if (x1 <= x0 || y1 <= y0) return false;
+    int first = x0 / 64, last = (x1 - 1) / 64;
+    uint64_t head = ~uint64_t(0) << (x0 % 64), tail = ~uint64_t(0) >> (63 - (x1 - 1) % 64);
+    if (first == last) head &= tail;
+    for (int y = y0; y < y1; ++y) {
+        const uint64_t* r = a.row(y);
+        if (r[first] & head) return true;
+        if (first == last) continue;
+        for (int j = first + 1; j < last; ++j)
+            if (r[j]) return true;
+        if (r[last] & tail) return true;
+    }
+    return false;
+}
+
+void benchmarkCollisions(int w, int h, int step) {
+    Sprite a(w, h), b(w, h);
+    BareMask bareA(*a.frame), bareB(*b.frame);
+    std::vector<Place> offsets;
+    for (int dy = -h - 2; dy <= h + 2; dy += step)
+        for (int dx = -w - 2; dx <= w + 2; dx += step) offsets.push_back({dx, dy});
+    int hits = 0, bareHits = 0;
+    auto ours = [&] {
+        hits = 0;
+        for (const Place& o : offsets) hits += ImagesCollide(a.image, 100, 100, 0, b.image, 100 + o.x, 100 + o.y, 0);
+    };
+    auto bare = [&] {
+        bareHits = 0;
+        for (const Place& o : offsets) bareHits += bareCollide(bareA, 100, 100, bareB, 100 + o.x, 100 + o.y);
+    };
+    std::vector<double> ns = sideBySide({ours, bare});
+    char check[64];
+    std::snprintf(check, sizeof check, "%d of %zu hit%s", hits, offsets.size(), hits == bareHits ? ", as bare" : ", BARE DIFFERS");
+    double count = double(offsets.size());
+    printLine("ImagesCollide", a, ns[0] / count, "bare bitmask test", ns[1] / count, check);
+
+    // Rectangles of a quarter of the sprite's size at the same offsets.
+    int rw = std::max(1, w / 4), rh = std::max(1, h / 4);
+    auto oursRect = [&] {
+        hits = 0;
+        for (const Place& o : offsets) hits += ImageRectCollide(a.image, 100, 100, 0, 100 + o.x + w / 2, 100 + o.y + h / 2, rw, rh);
+    };
+    auto bareRect = [&] {
+        bareHits = 0;
+        for (const Place& o : offsets) bareHits += bareRectCollide(bareA, 100, 100, 100 + o.x + w / 2, 100 + o.y + h / 2, rw, rh);
+    };
+    ns = sideBySide({oursRect, bareRect});
+    std::snprintf(check, sizeof check, "%d of %zu hit%s", hits, offsets.size(), hits == bareHits ? ", as bare" : ", BARE DIFFERS");
+    printLine("ImageRectCollide", a, ns[0] / count, "bare bitmask test", ns[1] / count, check);
 }
 
 }  // namespace
 
 int main() {
     SDL_Init(0);
-    PixelFormat format = PixelFormat::xrgb8888();
-    std::unique_ptr<Canvas> screen(Canvas::create(screenWidth, screenHeight, format));
-    SDL_Surface* sdlScreen = SDL_CreateRGBSurfaceWithFormat(0, screenWidth, screenHeight, 32, SDL_PIXELFORMAT_RGB888);
-    std::vector<uint8_t> memTarget(size_t(screenWidth) * screenHeight * 4), memSource(memTarget.size());
-
-    std::printf("32-bit canvas against SDL %d.%d.%d software blits\n", SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
-    for (Sizes s : {Sizes{32, 32}, Sizes{64, 48}, Sizes{640, 480}}) {
-        std::unique_ptr<Canvas> sprite(Canvas::create(s.w, s.h, format));
-        SDL_Surface* sdlSprite = SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_RGB888);
-        sprite->lock();
-        for (int y = 0; y < s.h; ++y)
-            for (int x = 0; x < s.w; ++x) {
-                uint32_t p = spritePixel(x, y, s.w, s.h);
-                sprite->setPixelFast(x, y, p);
-                std::memcpy(static_cast<uint8_t*>(sdlSprite->pixels) + y * sdlSprite->pitch + x * 4, &p, 4);
-            }
-        sprite->unlock();
-        size_t rowBytes = size_t(s.w) * 4;
-
-        double ours = nanosecondsPerRun([&](int i) {
-            screen->fill(IntRect::sized(placeX(i, s.w), placeY(i, s.h), s.w, s.h), 0x00336699);
-        });
-        double sdl = nanosecondsPerRun([&](int i) {
-            SDL_Rect r{placeX(i, s.w), placeY(i, s.h), s.w, s.h};
-            SDL_FillRect(sdlScreen, &r, 0x00336699);
-        });
-        double bound = nanosecondsPerRun([&](int i) {
-            uint8_t* at = memTarget.data() + (size_t(placeY(i, s.h)) * screenWidth + placeX(i, s.w)) * 4;
-            for (int y = 0; y < s.h; ++y) std::memset(at + size_t(y) * screenWidth * 4, 0x66, rowBytes);
-        });
-        report("fill", s, ours, sdl, bound);
-
-        ours = nanosecondsPerRun([&](int i) { screen->blit(placeX(i, s.w), placeY(i, s.h), *sprite, 0, 0, s.w, s.h, true); });
-        SDL_SetColorKey(sdlSprite, SDL_FALSE, 0);
-        sdl = nanosecondsPerRun([&](int i) {
-            SDL_Rect r{placeX(i, s.w), placeY(i, s.h), s.w, s.h};
-            SDL_BlitSurface(sdlSprite, nullptr, sdlScreen, &r);
-        });
-        bound = nanosecondsPerRun([&](int i) {
-            uint8_t* at = memTarget.data() + (size_t(placeY(i, s.h)) * screenWidth + placeX(i, s.w)) * 4;
-            for (int y = 0; y < s.h; ++y) std::memcpy(at + size_t(y) * screenWidth * 4, memSource.data() + y * rowBytes, rowBytes);
-        });
-        report("solid copy", s, ours, sdl, bound);
-
-        ours = nanosecondsPerRun([&](int i) { screen->blit(placeX(i, s.w), placeY(i, s.h), *sprite, 0, 0, s.w, s.h, false); });
-        SDL_SetColorKey(sdlSprite, SDL_TRUE, key);
-        sdl = nanosecondsPerRun([&](int i) {
-            SDL_Rect r{placeX(i, s.w), placeY(i, s.h), s.w, s.h};
-            SDL_BlitSurface(sdlSprite, nullptr, sdlScreen, &r);
-        });
-        report("keyed copy", s, ours, sdl, bound);
-        SDL_FreeSurface(sdlSprite);
+    gfx.display = GraphicsDisplay::create(bufferWidth, bufferHeight, PixelFormat::xrgb8888(), false);
+    if (!gfx.display) {
+        std::fprintf(stderr, "cannot make the display\n");
+        return 1;
     }
-    SDL_FreeSurface(sdlScreen);
+    setCurrentBuffer(gfx.display->frontCanvas());
+    std::printf("32-bit buffer of %dx%d; SDL %d.%d.%d software blits; per operation, medians of CPU time\n", bufferWidth,
+                bufferHeight, SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
+    printHeader();
+    {
+        Targets targets;
+        for (auto [w, h] : {std::pair{32, 32}, {64, 48}, {640, 480}}) benchmarkDrawing(targets, w, h);
+    }
+    benchmarkCollisions(32, 32, 1);
+    benchmarkCollisions(64, 48, 2);
+    benchmarkCollisions(160, 120, 5);
+    freeAllImages();
+    delete gfx.display;
     SDL_Quit();
     return 0;
 }

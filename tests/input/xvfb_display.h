@@ -11,6 +11,8 @@ public:
 
     // Starts the server, sets DISPLAY to it and makes SDL use it; false with a reason when it cannot.
     bool start(std::string& reason);
+    // The server's process id; -1 before it started.
+    int pid() const { return pid_; }
 
 private:
     int pid_ = -1;
