@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -223,4 +224,104 @@ void copyPixelsKeyed(PixelRect target, ConstPixelRect source, int bytesPerPixel,
                 break;
         }
     }
+}
+
+namespace {
+
+// Copies bytes (at least 1) between areas that do not overlap: 16-byte vectors, the last one placed to end
+// exactly at the end (overlapping the one before), so that no byte-sized tail loop is needed.
+inline void copySpanBytes(uint8_t* to, const uint8_t* from, size_t bytes) {
+    if (bytes >= 16) {
+        size_t i = 0;
+        for (; i + 64 <= bytes; i += 64) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
+            __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 32));
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 48));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 16), b);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
+        }
+        for (; i + 16 < bytes; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + bytes - 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + bytes - 16)));
+    } else if (bytes >= 8) {
+        __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+        __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + bytes - 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), head);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + bytes - 8), tail);
+    } else if (bytes >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + bytes - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + bytes - 4, &tail, 4);
+    } else {
+        for (size_t i = 0; i < bytes; ++i) to[i] = from[i];
+    }
+}
+
+// Every span of the rows, whole: the common case of a sprite not cut by the edges of the viewport. One
+// pass over the spans, without a loop over rows, so that transparent rows cost nothing.
+void copyWholeSpans(PixelRect target, ConstPixelRect source, const PixelSpan* span, const PixelSpan* end, int top) {
+    for (; span < end; ++span) {
+        int row = span->row - top;
+        copySpanBytes(target.pixels + row * target.pitch + span->start, source.pixels + row * source.pitch + span->start,
+                      size_t(span->end - span->start));
+    }
+}
+
+// The parts of the spans between bytes left and right of each row.
+void copyClippedSpans(PixelRect target, ConstPixelRect source, const PixelSpan* span, const PixelSpan* end, int left,
+                      int top, int right) {
+    for (; span < end; ++span) {
+        int start = std::max(span->start, left), stop = std::min(span->end, right);
+        if (start >= stop) continue;
+        int row = span->row - top;
+        copySpanBytes(target.pixels + row * target.pitch + (start - left),
+                      source.pixels + row * source.pitch + (start - left), size_t(stop - start));
+    }
+}
+
+template <int bytesPerPixel>
+inline uint32_t rawPixel(const uint8_t* at) {
+    uint32_t v = 0;
+    std::memcpy(&v, at, bytesPerPixel);
+    return v;
+}
+
+template <int bytesPerPixel>
+void findSpans(const uint8_t* row, int y, int width, uint32_t key, std::vector<PixelSpan>& spans) {
+    int x = 0;
+    while (x < width) {
+        while (x < width && rawPixel<bytesPerPixel>(row + x * bytesPerPixel) == key) ++x;
+        if (x == width) break;
+        int start = x;
+        while (x < width && rawPixel<bytesPerPixel>(row + x * bytesPerPixel) != key) ++x;
+        spans.push_back({y, start * bytesPerPixel, x * bytesPerPixel});
+    }
+}
+
+}  // namespace
+
+void findOpaqueSpans(const uint8_t* row, int y, int bytesPerPixel, int width, uint32_t key, std::vector<PixelSpan>& spans) {
+    switch (bytesPerPixel) {
+        case 4: findSpans<4>(row, y, width, key, spans); break;
+        case 3: findSpans<3>(row, y, width, key & 0xFFFFFF, spans); break;
+        case 2: findSpans<2>(row, y, width, key & 0xFFFF, spans); break;
+        default: findSpans<1>(row, y, width, key & 0xFF, spans); break;
+    }
+}
+
+void copyPixelSpans(PixelRect target, ConstPixelRect source, SpanRows rows, int left, int top, int bytes, int height) {
+    if (bytes <= 0 || height <= 0) return;
+    const PixelSpan* first = rows.spans + rows.first[top];
+    const PixelSpan* end = rows.spans + rows.first[top + height];
+    // Spans never reach past their row: an area across whole rows needs no clipping of them.
+    if (left == 0 && bytes >= rows.rowBytes)
+        copyWholeSpans(target, source, first, end, top);
+    else
+        copyClippedSpans(target, source, first, end, left, top, left + bytes);
 }

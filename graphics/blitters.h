@@ -1,7 +1,9 @@
 // The hot loops under every canvas fill and copy: solid fills, solid, stretched and colour-keyed copies of
-// rectangles of 2-, 3- or 4-byte pixels, specialised per pixel size and vectorised with SSE2 where it pays.
+// rectangles of 2-, 3- or 4-byte pixels, specialised per pixel size and vectorised with SSE2 where it pays,
+// and copies of the opaque spans of a sprite's rows.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct PixelRect {
     uint8_t* pixels;  // first byte of the rectangle's top-left pixel
@@ -28,3 +30,25 @@ void stretchPixels(PixelRect target, int targetWidth, int targetHeight, ConstPix
 // must not overlap.
 void copyPixelsKeyed(PixelRect target, ConstPixelRect source, int bytesPerPixel, int width, int height,
                      uint32_t key);
+
+// A run of opaque pixels: bytes start .. end - 1 of a row, counted from the row's first byte.
+struct PixelSpan {
+    int32_t row, start, end;
+};
+
+// The spans of a picture whose rows are rowBytes long, row by row and left to right in each row: row y's
+// are spans[first[y]] .. spans[first[y + 1] - 1].
+struct SpanRows {
+    const PixelSpan* spans;
+    const uint32_t* first;
+    int rowBytes;
+};
+
+// The runs of pixels of row y that differ from key (compared as copyPixelsKeyed compares them), appended
+// to spans.
+void findOpaqueSpans(const uint8_t* row, int y, int bytesPerPixel, int width, uint32_t key, std::vector<PixelSpan>& spans);
+
+// Copies the parts of the spans that lie in an area of the picture the spans describe: rows top .. top +
+// height - 1, bytes left .. left + bytes - 1 of each. source points at the area's first byte, target at
+// where it goes. The areas must not overlap.
+void copyPixelSpans(PixelRect target, ConstPixelRect source, SpanRows rows, int left, int top, int bytes, int height);

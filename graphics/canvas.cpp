@@ -63,7 +63,13 @@ void Canvas::unlock() {
 
 void Canvas::markModified(const IntRect& rect) {
     ++modCount_;
+    if (spans_) spans_->rowsChanged(rect.top, rect.bottom);
     if (!collisionMask_.empty()) updateMask(rect);
+}
+
+void Canvas::keepOpaqueSpans() {
+    if (!spans_) spans_ = std::make_unique<OpaqueSpans>(width(), height());
+    spans_->refresh(pixels_, pitch_, format_.bytesPerPixel, maskPixel_);
 }
 
 bool Canvas::setViewport(int x, int y, int width, int height) {
@@ -84,6 +90,7 @@ void Canvas::setColor(uint32_t argb) {
 void Canvas::fill(const IntRect& rect, uint32_t pixel) {
     IntRect r = rect.intersect(bounds_);
     if (r.empty()) return;
+    if (spans_) spans_->rowsChanged(r.top, r.bottom);
     fillPixels({pixels_ + r.top * pitch_ + r.left * format_.bytesPerPixel, pitch_}, format_.bytesPerPixel,
                r.width(), r.height(), pixel);
 }
@@ -107,14 +114,22 @@ void Canvas::blit(int x, int y, const Canvas& source, int sourceX, int sourceY, 
             }
     } else if (solid) {
         copyPixels({to, pitch_}, {from, source.pitch_}, bpp, d.width(), d.height());
-    } else if (&source == this && d.overlaps(s)) {
-        // A keyed copy within one canvas reads the whole source area before writing.
-        int rowBytes = d.width() * bpp;
-        std::vector<uint8_t> copy(static_cast<size_t>(rowBytes) * d.height());
-        copyPixels({copy.data(), rowBytes}, {from, pitch_}, bpp, d.width(), d.height());
-        copyPixelsKeyed({to, pitch_}, {copy.data(), rowBytes}, bpp, d.width(), d.height(), source.maskPixel_);
     } else {
-        copyPixelsKeyed({to, pitch_}, {from, source.pitch_}, bpp, d.width(), d.height(), source.maskPixel_);
+        // A keyed copy within one canvas reads the whole source area before writing.
+        std::vector<uint8_t> copy;
+        ConstPixelRect read{from, source.pitch_};
+        if (&source == this && d.overlaps(s)) {
+            int rowBytes = d.width() * bpp;
+            copy.resize(static_cast<size_t>(rowBytes) * d.height());
+            copyPixels({copy.data(), rowBytes}, read, bpp, d.width(), d.height());
+            read = {copy.data(), rowBytes};
+        }
+        if (source.spans_) {
+            source.spans_->refresh(source.pixels_, source.pitch_, bpp, source.maskPixel_);
+            copyPixelSpans({to, pitch_}, read, source.spans_->rows(), s.left * bpp, s.top, d.width() * bpp, d.height());
+        } else {
+            copyPixelsKeyed({to, pitch_}, read, bpp, d.width(), d.height(), source.maskPixel_);
+        }
     }
     markModified(d);
 }
@@ -148,6 +163,8 @@ void Canvas::updateMask(const IntRect& rect) {
 void Canvas::swapPixels(Canvas& other) {
     std::swap(pixels_, other.pixels_);
     std::swap(pitch_, other.pitch_);
+    for (Canvas* canvas : {this, &other})
+        if (canvas->spans_) canvas->spans_->rowsChanged(0, canvas->height());
     updateMask(bounds_);
     other.updateMask(other.bounds_);
 }

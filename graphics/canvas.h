@@ -1,11 +1,13 @@
 // A canvas: every drawing target (display buffers, image frames, font atlases, the console line). It owns
 // its pixels in one of the pixel formats and adds nested locking, a drawing origin, a clipping viewport,
-// an image handle, the drawing, clear and mask colours, the current font, a modification counter and a
-// lazily built one-bit collision mask.
+// an image handle, the drawing, clear and mask colours, the current font, a modification counter, a
+// lazily built one-bit collision mask and, for image frames, the opaque spans that keyed drawing copies.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "graphics/opaque_spans.h"
 #include "graphics/pixel_format.h"
 #include "graphics/rect.h"
 
@@ -32,7 +34,8 @@ public:
     bool lock();
     void unlock();
     int lockCount() const { return lockCount_; }
-    // The pixels live in memory for the canvas's whole life, so an address is valid locked or not.
+    // The pixels live in memory for the canvas's whole life, so an address is valid locked or not. A change
+    // made through an address must be counted (countChange, markModified), or drawing the canvas misses it.
     uint8_t* pixelAddress(int x, int y) const { return pixels_ + y * pitch_ + x * format_.bytesPerPixel; }
     int pitch() const { return pitch_; }
     // The pixels outside any lock, for the display's presentation and the blitters.
@@ -40,13 +43,16 @@ public:
 
     void markModified(const IntRect& rect);
     int modCount() const { return modCount_; }
-    // Counts a change made through a pixel address (the outermost unlock then refreshes the mask).
-    void countChange() { ++modCount_; }
+    // Counts a change of row y made through a pixel address (the outermost unlock then refreshes the mask).
+    void countChange(int y) {
+        ++modCount_;
+        if (spans_) spans_->rowsChanged(y, y + 1);
+    }
 
     // Surface coordinates, no origin, no clipping; the canvas must be locked.
     void setPixelFast(int x, int y, uint32_t argb) {
         format_.store(pixelAddress(x, y), argb);
-        ++modCount_;
+        countChange(y);
     }
     uint32_t getPixelFast(int x, int y) const { return format_.load(pixelAddress(x, y)); }
 
@@ -73,7 +79,8 @@ public:
     void setFont(Font* font) { font_ = font; }
     Font* font() const { return font_; }
 
-    // Fills a rectangle (surface coordinates, clipped to the bounds) with a pixel value and counts it.
+    // Fills a rectangle (surface coordinates, clipped to the bounds) with a pixel value; the caller counts it
+    // with markModified.
     void fill(const IntRect& rect, uint32_t pixel);
     // Copies a width x height area of source at (sourceX, sourceY) to (x, y) in drawing coordinates: the
     // origin is added, the source's handle subtracted, the viewport and the source's bounds clip. Keyed
@@ -88,6 +95,11 @@ public:
     }
     int maskWordsPerRow() const { return maskWordsPerRow_; }
     void updateMask(const IntRect& rect);
+
+    // Keyed drawing of this canvas (an image frame, drawn many times) copies runs of opaque pixels: the
+    // spans are made now and kept current by every change counted on the canvas.
+    void keepOpaqueSpans();
+    bool keepsOpaqueSpans() const { return spans_ != nullptr; }
 
     // Full-screen flipping exchanges the pixels of the front and back canvases.
     void swapPixels(Canvas& other);
@@ -106,6 +118,7 @@ private:
     int modCountAtLock_ = 0;
     int maskWordsPerRow_;
     std::vector<uint32_t> collisionMask_;
+    std::unique_ptr<OpaqueSpans> spans_;  // refreshed by keyed draws, which take the canvas as a const source
     IntRect bounds_;
     Font* font_ = nullptr;
     IntRect viewport_;

@@ -18,7 +18,10 @@ std::unordered_set<Image*>& liveImages() {
 
 }  // namespace
 
+void adoptFrame(Canvas& frame) { frame.keepOpaqueSpans(); }
+
 Image* addImage(std::vector<Canvas*> frames) {
+    for (Canvas* frame : frames) adoptFrame(*frame);
     auto* image = new Image{std::move(frames)};
     liveImages().insert(image);
     return image;

@@ -15,6 +15,8 @@ struct Image {
 
 // Registers an image made of these frames (canvases of the open display) and returns it.
 Image* addImage(std::vector<Canvas*> frames);
+// Makes a canvas a frame of an image: keyed drawing of it copies its opaque spans, made now.
+void adoptFrame(Canvas& frame);
 // Removes the image from the set and frees it with its frames; nothing for an image not in the set.
 void freeImage(Image* image);
 void freeAllImages();

@@ -61,7 +61,7 @@ void copyPixelFast(Canvas& source, int sourceX, int sourceY, Canvas& target, int
     int bytes = target.format().bytesPerPixel;
     if (bytes < 2 || bytes > 4 || source.format().bytesPerPixel != bytes) return;
     std::memmove(target.pixelAddress(targetX, targetY), source.pixelAddress(sourceX, sourceY), static_cast<size_t>(bytes));
-    target.countChange();
+    target.countChange(targetY);
 }
 
 void copyPixel(Canvas& source, int sourceX, int sourceY, Canvas& target, int targetX, int targetY) {

@@ -31,6 +31,7 @@ void transformFrames(Image& image, const LinearMap& map) {
     for (size_t i = 0; i < made.size(); ++i) {
         if (image.frames[i] == gfx.currentBuffer) setCurrentBuffer(gfx.display->frontCanvas());
         gfx.display->freeCanvas(image.frames[i]);
+        adoptFrame(*made[i]);
         image.frames[i] = made[i];
     }
 }

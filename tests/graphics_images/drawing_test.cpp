@@ -1,7 +1,10 @@
 // Drawing frames onto the current buffer: keyed and solid, placement by handle and origin, parts of frames,
 // tiling, and grabbing frames back from the buffer.
+#include <cstring>
+#include <functional>
 #include <set>
 
+#include "graphics/graphics_commands.h"
 #include "image_test_support.h"
 
 using namespace image_test;
@@ -25,7 +28,95 @@ Points pointsOf(Canvas& canvas, char c) {
 class Drawing : public ImageTest {
 protected:
     void fillBuffer(char c) { buffer().fill(buffer().bounds(), buffer().format().toPixel(colourOf(c))); }
+
+    // DrawImage of the frame at (x, y) onto the current buffer, against the same draw done pixel by pixel
+    // from the frame's pixels as they are now: every pixel whose raw value is not the mask pixel is copied.
+    void expectDrawnAsItIsNow(int image, int x, int y, const std::string& context) {
+        Canvas& target = buffer();
+        Canvas& source = frame(image);
+        int bpp = target.format().bytesPerPixel;
+        uint32_t key = source.maskPixel() & (bpp == 4 ? 0xFFFFFFFFu : (1u << (8 * bpp)) - 1);
+        std::vector<uint8_t> expected(target.pixels(), target.pixels() + size_t(target.pitch()) * target.height());
+        for (int sy = 0; sy < source.height(); ++sy)
+            for (int sx = 0; sx < source.width(); ++sx) {
+                int tx = x - source.handleX() + sx, ty = y - source.handleY() + sy;
+                uint32_t raw = source.format().readRaw(source.pixelAddress(sx, sy));
+                if (raw != key && target.bounds().contains(tx, ty))
+                    std::memcpy(&expected[size_t(ty) * target.pitch() + size_t(tx) * bpp], &raw, bpp);
+            }
+        DrawImage(image, x, y, 0);
+        std::vector<uint8_t> drawn(target.pixels(), target.pixels() + expected.size());
+        EXPECT_TRUE(drawn == expected) << context << ", depth " << target.format().depth;
+    }
 };
+
+TEST_F(Drawing, FramesChangedByAnyMeansDrawAsTheyAreNow) {
+    writeFile("picture.bmp", encodePicture(FIF_BMP, {"r.g.", "b#r.", "..gb"}));
+    const std::string picturePath = path("picture.bmp");
+    // Each change in turn, through the commands a program has, to a frame already drawn once.
+    const struct {
+        const char* what;
+        std::function<void(int image, int other)> change;
+    } changes[] = {
+        {"Rect, Line, Plot and Oval into its buffer", [](int image, int) {
+             SetBuffer(ImageBuffer(image, 0));
+             Color(255, 0, 0), Rect(3, 2, 9, 4, 1), Rect(20, 1, 5, 9, 0);
+             Color(0, 0, 0), Line(0, 0, 29, 11), Plot(7, 7), Oval(12, 2, 10, 8, 1);
+         }},
+        {"Cls of a viewport", [](int image, int) {
+             SetBuffer(ImageBuffer(image, 0));
+             Viewport(5, 3, 10, 4), ClsColor(0, 255, 0), Cls(), Viewport(0, 4, 30, 3), ClsColor(0, 0, 0), Cls();
+         }},
+        {"Text", [](int image, int) {
+             SetBuffer(ImageBuffer(image, 0));
+             Color(255, 255, 255), Text(2, 1, text("Vorn"), 0, 0);
+         }},
+        {"WritePixel", [](int image, int) { WritePixel(4, 4, int(0xFF0000FF), ImageBuffer(image, 0)); }},
+        {"WritePixelFast in a lock", [](int image, int) {
+             LockBuffer(ImageBuffer(image, 0));
+             for (int x = 0; x < 30; x += 3) WritePixelFast(x, 9, x % 2 ? int(0xFF000000) : int(0xFFFFFFFF), ImageBuffer(image, 0));
+             UnlockBuffer(ImageBuffer(image, 0));
+         }},
+        {"WritePixelFast without a lock", [](int image, int) { WritePixelFast(29, 11, int(0xFFFF0000), ImageBuffer(image, 0)); }},
+        {"CopyPixel and CopyPixelFast", [](int image, int other) {
+             CopyPixel(0, 0, ImageBuffer(other, 0), 8, 2, ImageBuffer(image, 0));
+             CopyPixelFast(1, 1, ImageBuffer(other, 0), 27, 5, ImageBuffer(image, 0));
+         }},
+        {"CopyRect", [](int image, int other) { CopyRect(0, 0, 6, 3, 22, 8, ImageBuffer(other, 0), ImageBuffer(image, 0)); }},
+        {"another image drawn into it", [](int image, int other) {
+             SetBuffer(ImageBuffer(image, 0));
+             DrawImage(other, 13, 6, 0), DrawBlock(other, -2, -1, 0);
+         }},
+        {"drawn into itself", [](int image, int) {
+             SetBuffer(ImageBuffer(image, 0));
+             DrawImage(image, 3, 2, 0);
+         }},
+        {"GrabImage", [](int image, int) {
+             SetBuffer(FrontBuffer());
+             GrabImage(image, 150, 110, 0);
+         }},
+        {"MaskImage", [](int image, int) { MaskImage(image, 255, 0, 0); }},
+        {"LoadBuffer", [&picturePath](int image, int) { LoadBuffer(ImageBuffer(image, 0), text(picturePath)); }},
+        {"RotateImage", [](int image, int) { RotateImage(image, 30); }},
+        {"ScaleImage", [](int image, int) { ScaleImage(image, 1.5f, 0.75f); }},
+    };
+    for (const PixelFormat& format : {PixelFormat::xrgb8888(), PixelFormat::rgb888(), PixelFormat::rgb565()}) {
+        openDisplay(format);
+        int image = imageOf({"rr..gg..bb..##..rr..gg..bb..##", ".r.g.b.#.r.g.b.#.r.g.b.#.r.g.b", "......##########..............",
+                             "#....#....#....#....#....#....", "r.g.b.#.r.g.b.#.r.g.b.#.r.g.b.", "..............................",
+                             "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", ".#.#.#.#.#.#.#.#.#.#.#.#.#.#.#", "rgb#rgb#rgb#rgb#rgb#rgb#rgb#rg",
+                             "..r...g...b...#...r...g...b...", "gggggggggg..........rrrrrrrrrr", "#............................#"});
+        int other = imageOf({"g#r.", ".bg#", "r..g"});
+        paint(buffer(), {"rgb#rgb#rgb", "#rgb#rgb#rg"}, 140, 105);
+        expectDrawnAsItIsNow(image, 20, 30, "first draw");
+        for (const auto& c : changes) {
+            c.change(image, other);
+            SetBuffer(FrontBuffer());
+            fillBuffer('#');
+            expectDrawnAsItIsNow(image, 20, 30, c.what);
+        }
+    }
+}
 
 TEST_F(Drawing, KeyedDrawingShowsTheBufferThroughMaskPixelsAndSolidDrawingDoesNot) {
     const PixelFormat formats[] = {PixelFormat::xrgb8888(), PixelFormat::rgb888(), PixelFormat::rgb565()};
