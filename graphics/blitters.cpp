@@ -243,8 +243,10 @@ inline void copySpanBytes(uint8_t* to, const uint8_t* from, size_t bytes) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
         }
-        for (; i + 16 < bytes; i += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        for (; i + 16 < bytes; i += 16) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + bytes - 16),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + bytes - 16)));
     } else if (bytes >= 8) {
@@ -268,8 +270,8 @@ inline void copySpanBytes(uint8_t* to, const uint8_t* from, size_t bytes) {
 void copyWholeSpans(PixelRect target, ConstPixelRect source, const PixelSpan* span, const PixelSpan* end, int top) {
     for (; span < end; ++span) {
         int row = span->row - top;
-        copySpanBytes(target.pixels + row * target.pitch + span->start, source.pixels + row * source.pitch + span->start,
-                      size_t(span->end - span->start));
+        copySpanBytes(target.pixels + row * target.pitch + span->start,
+                      source.pixels + row * source.pitch + span->start, size_t(span->end - span->start));
     }
 }
 
@@ -306,7 +308,8 @@ void findSpans(const uint8_t* row, int y, int width, uint32_t key, std::vector<P
 
 }  // namespace
 
-void findOpaqueSpans(const uint8_t* row, int y, int bytesPerPixel, int width, uint32_t key, std::vector<PixelSpan>& spans) {
+void findOpaqueSpans(const uint8_t* row, int y, int bytesPerPixel, int width, uint32_t key,
+                     std::vector<PixelSpan>& spans) {
     switch (bytesPerPixel) {
         case 4: findSpans<4>(row, y, width, key, spans); break;
         case 3: findSpans<3>(row, y, width, key & 0xFFFFFF, spans); break;

@@ -46,7 +46,8 @@ struct SpanRows {
 
 // The runs of pixels of row y that differ from key (compared as copyPixelsKeyed compares them), appended
 // to spans.
-void findOpaqueSpans(const uint8_t* row, int y, int bytesPerPixel, int width, uint32_t key, std::vector<PixelSpan>& spans);
+void findOpaqueSpans(const uint8_t* row, int y, int bytesPerPixel, int width, uint32_t key,
+                     std::vector<PixelSpan>& spans);
 
 // Copies the parts of the spans that lie in an area of the picture the spans describe: rows top .. top +
 // height - 1, bytes left .. left + bytes - 1 of each. source points at the area's first byte, target at

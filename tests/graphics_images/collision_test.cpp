@@ -117,11 +117,13 @@ TEST_F(Collisions, FramesMeetingInOneColumnCollideWhereBothAreSolidInIt) {
 }
 
 TEST_F(Collisions, WordWiseTestsAgreeWithPixelByPixelTests) {
-    // Widths around and beyond one and two mask words, so that overlaps start inside words (shift not 0),
-    // span several words, and end with or without a last word of the right-hand frame.
+    // Widths of one, two and more mask words in every pairing (frames up to 64 wide are compared several
+    // rows at a time, with odd rows left over), so that overlaps start inside words (shift not 0), span
+    // several words, and end with or without a last word of the right-hand frame.
     const struct {
         int w1, h1, w2, h2, density;
-    } sizes[] = {{45, 37, 70, 20, 9}, {32, 8, 33, 9, 5}, {64, 64, 64, 64, 40}, {7, 5, 96, 6, 11}};
+    } sizes[] = {{45, 37, 70, 20, 9}, {32, 8, 33, 9, 5}, {64, 64, 64, 64, 40}, {7, 5, 96, 6, 11},
+                 {17, 13, 31, 10, 6}, {1, 1, 32, 5, 1}, {64, 7, 12, 9, 4}, {50, 11, 63, 6, 12}};
     uint32_t seed = 1;
     for (const auto& s : sizes) {
         int a = speckledImage(s.w1, s.h1, seed++, s.density);
@@ -151,17 +153,21 @@ TEST_F(Collisions, MasksFollowDrawingAndMaskColourChangesAfterTheFirstTest) {
 }
 
 TEST_F(Collisions, ImageAndRectangleTestsAgreeWithPixelByPixelTests) {
-    int image = speckledImage(70, 20, 3, 13);
-    HandleImage(image, 4, -3);
-    Solidity a(frame(image));
-    for (int rw : {0, 1, 5, 31, 33, 80, -4})
-        for (int rh : {0, 1, 3, 25, -2})
-            for (int ry = -30; ry <= 30; ry += 7)
-                for (int rx = -90; rx <= 80; rx += 3) {
-                    bool expected = rectByPixels(a, 10, 5, rx, ry, rw, rh);
-                    ASSERT_EQ(ImageRectCollide(image, 10, 5, 0, rx, ry, rw, rh), expected)
-                        << rx << "," << ry << " " << rw << "x" << rh;
-                }
+    // Frames of one, two and three mask words.
+    for (int width : {70, 20, 50}) {
+        int image = speckledImage(width, 20, 3, 13);
+        HandleImage(image, 4, -3);
+        Solidity a(frame(image));
+        for (int rw : {0, 1, 5, 31, 33, 80, -4})
+            for (int rh : {0, 1, 3, 25, -2})
+                for (int ry = -30; ry <= 30; ry += 7)
+                    for (int rx = -90; rx <= 80; rx += 3) {
+                        bool expected = rectByPixels(a, 10, 5, rx, ry, rw, rh);
+                        ASSERT_EQ(ImageRectCollide(image, 10, 5, 0, rx, ry, rw, rh), expected)
+                            << width << " wide, " << rx << "," << ry << " " << rw << "x" << rh;
+                    }
+        FreeImage(image);
+    }
 }
 
 TEST_F(Collisions, ZeroWidthRectanglesNeverCollideThoughTheirBoxesMayOverlap) {
