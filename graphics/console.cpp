@@ -32,6 +32,12 @@ struct SavedView {
 
 Canvas& front() { return *gfx.display->frontCanvas(); }
 
+// The program's font, rasterised if it was still waiting.
+Font& font() {
+    gfx.font->ready();
+    return *gfx.font;
+}
+
 SavedView begin() {
     if (!gfx.userGraphics) replaceDisplay(400, 300, 0, host::WindowedDisplay, true);
     Canvas& c = front();
@@ -44,9 +50,9 @@ SavedView begin() {
         c.setColor(gfx.colorArgb);
     }
     // Scroll up by the overflow and clear the rows uncovered at the bottom.
-    int over = gfx.consoleY + gfx.font->height - c.height();
+    int over = gfx.consoleY + font().height - c.height();
     if (over > 0) {
-        gfx.consoleY = c.height() - gfx.font->height;
+        gfx.consoleY = c.height() - font().height;
         c.blit(0, 0, c, 0, over, c.width(), c.height() - over, true);
         IntRect uncovered{0, c.height() - over, c.width(), c.height()};
         c.fill(uncovered, c.format().toPixel(gfx.clsColorArgb | 0xFF000000));
@@ -94,12 +100,12 @@ private:
     Uint32 repeatAt_ = 0;
 };
 
-int textWidth(const std::string& text) { return gfx.font->stringWidth(text); }
+int textWidth(const std::string& text) { return font().stringWidth(text); }
 
 // Draws in the line canvas's lower half: the saved row, then the text, then the whole half onto the row.
 void redrawLine(Canvas& line, Canvas& c, const std::string& text, bool caretOn, int caretX, int caretW,
                 char caretChar) {
-    int h = gfx.font->height;
+    int h = font().height;
     line.blit(0, h, line, 0, 0, line.width(), h, true);
     line.setColor(gfx.colorArgb);
     drawString(line, gfx.consoleX, h, text);
@@ -120,7 +126,7 @@ void consoleWrite(const std::string& text, bool newLine) {
     drawString(front(), gfx.consoleX, gfx.consoleY, text);
     if (newLine) {
         gfx.consoleX = 0;
-        gfx.consoleY += gfx.font->height;
+        gfx.consoleY += font().height;
     } else {
         gfx.consoleX += textWidth(text);
     }
@@ -135,7 +141,7 @@ void consoleLocate(int x, int y) {
 std::string consoleInput(const std::string& prompt) {
     SavedView saved = begin();
     Canvas& c = front();
-    int h = gfx.font->height;
+    int h = font().height;
     if (gfx.consoleLine && (gfx.consoleLine->width() < c.width() || gfx.consoleLine->height() < 2 * h)) {
         gfx.display->freeCanvas(gfx.consoleLine);
         gfx.consoleLine = nullptr;
@@ -159,7 +165,7 @@ std::string consoleInput(const std::string& prompt) {
     for (bool done = false; !done && !ending;) {
         int caretX = gfx.consoleX + textWidth(text.substr(0, p));
         char caretChar = p < text.size() ? text[p] : ' ';
-        int caretW = p < text.size() ? gfx.font->charWidth(text[p]) : gfx.font->charWidth('X');
+        int caretW = p < text.size() ? font().charWidth(text[p]) : font().charWidth('X');
         Uint32 start = clockMilliseconds(runClock());
         int key = 0;
         bool shownOn = false, first = true;
@@ -188,7 +194,7 @@ std::string consoleInput(const std::string& prompt) {
             case Delete: if (p < text.size()) text.erase(p, 1); break;
             case Backspace: if (p > 0) text.erase(--p, 1); break;
             default:
-                if (key > 0 && gfx.font->hasGlyph(key)) text.insert(p++, 1, static_cast<char>(key));
+                if (key > 0 && font().hasGlyph(key)) text.insert(p++, 1, static_cast<char>(key));
                 break;
         }
         redrawLine(line, c, text, false, 0, 0, ' ');

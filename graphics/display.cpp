@@ -19,11 +19,12 @@ GraphicsDisplay* GraphicsDisplay::create(int width, int height, const PixelForma
         display->back_ = flipping ? Canvas::create(width, height, format)
                                   : Canvas::createSharing(*display->front_);
     }
-    if (display->back_) display->defaultFont_ = display->loadFont("courier", 12, 0);
-    if (!display->defaultFont_) {
+    if (!display->back_) {
         delete display;
         return nullptr;
     }
+    display->defaultFont_ = deferredFont(*display, "courier", 12, 0);
+    display->fonts_.insert(display->defaultFont_);
     display->front_->setFont(display->defaultFont_);
     display->back_->setFont(display->defaultFont_);
     return display;

@@ -14,7 +14,7 @@ struct Font;
 class GraphicsDisplay {
 public:
     // Windowed displays draw front and back buffer into the same pixels; full-screen ones flip between two.
-    // Null when the buffers or the default font cannot be made.
+    // Null when the buffers cannot be made. The default font is rasterised when it is first used.
     static GraphicsDisplay* create(int width, int height, const PixelFormat& format, bool flipping);
     ~GraphicsDisplay();
     GraphicsDisplay(const GraphicsDisplay&) = delete;

@@ -25,15 +25,29 @@ struct Font {
     std::vector<Cell> positions;  // per character
     std::vector<int> widths;      // per character: cell width
 
+    // A display's default font waits to be rasterised until it is first used, so that a program that draws
+    // no text never pays for it: until then it holds what to ask for (its height is already the cell
+    // height), and ready() rasterises it in place.
+    bool pending = false;
+    std::string pendingName;
+    int pendingStyle = 0;
+    // Rasterises a pending font; true when the font has glyphs. When no face can be found the font is left
+    // without glyphs: every character is 0 wide and draws nothing.
+    bool ready();
+
     // The table entry of a character code (an unsigned byte).
-    int entry(unsigned char code) const {
+    int entry(unsigned char code) {
+        ready();
         int c = code < firstChar || code >= endChar ? defaultChar : code;
         return c - firstChar;
     }
-    int charWidth(unsigned char code) const { return widths[entry(code)]; }
-    bool hasGlyph(int code) const { return code >= firstChar && code < endChar; }
-    int stringWidth(const std::string& text) const;
+    int charWidth(unsigned char code) { return widths[entry(code)]; }
+    bool hasGlyph(int code) { return ready() && code >= firstChar && code < endChar; }
+    int stringWidth(const std::string& text);
 };
+
+// A font of the display rasterised on first use (see Font::ready).
+Font* deferredFont(GraphicsDisplay& display, const std::string& name, int height, int style);
 
 // Rasterises a face found by name (or a font file when the name contains a dot) at a cell height in
 // pixels into canvases of the display; null when no face can be opened or the canvases cannot be made.

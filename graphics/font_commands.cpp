@@ -38,7 +38,10 @@ void FreeFont(int font) {
     gfx.display->freeFont(f);
 }
 
-int FontWidth() { return gfx.font->maxCharWidth; }
+int FontWidth() {
+    gfx.font->ready();
+    return gfx.font->maxCharWidth;
+}
 int FontHeight() { return gfx.font->height; }
 
 int StringWidth(RtString* string) { return gfx.font->stringWidth(takeString(string)); }

@@ -197,3 +197,28 @@ Font* rasteriseFont(GraphicsDisplay& display, const std::string& name, int heigh
     font->atlas->setMaskColor(0x00FFFFFF);
     return font;
 }
+
+Font* deferredFont(GraphicsDisplay& display, const std::string& name, int height, int style) {
+    auto* font = new Font;
+    font->display = &display;
+    font->height = height;
+    font->pending = true;
+    font->pendingName = name;
+    font->pendingStyle = style;
+    return font;
+}
+
+bool Font::ready() {
+    if (!pending) return !widths.empty() && atlas;
+    pending = false;
+    if (Font* made = rasteriseFont(*display, pendingName, height, pendingStyle)) {
+        *this = std::move(*made);
+        delete made;
+        return true;
+    }
+    // One empty entry that every character maps to.
+    firstChar = endChar = defaultChar = 0;
+    positions.assign(1, Cell{0, 0});
+    widths.assign(1, 0);
+    return false;
+}

@@ -7,7 +7,7 @@
 #include "graphics/display.h"
 #include "graphics/font.h"
 
-int Font::stringWidth(const std::string& text) const {
+int Font::stringWidth(const std::string& text) {
     int width = 0;
     for (unsigned char c : text) width += charWidth(c);
     return width;
@@ -15,7 +15,7 @@ int Font::stringWidth(const std::string& text) const {
 
 void drawString(Canvas& canvas, int x, int y, const std::string& text) {
     Font* font = canvas.font();
-    if (!font) return;
+    if (!font || !font->ready()) return;
     const IntRect& view = canvas.viewport();
     int top = y + canvas.originY();
     if (top >= view.bottom || top + font->height <= view.top) return;

@@ -32,15 +32,18 @@ std::vector<int> inkColumns(Canvas& canvas, uint32_t argb) {
 
 }  // namespace
 
-TEST(Font, DefaultFontIsAMonospacedFaceOfHeightTwelve) {
+TEST(Font, DefaultFontIsAMonospacedFaceOfHeightTwelveRasterisedWhenFirstUsed) {
     auto display = newDisplay();
     ASSERT_TRUE(display);
     Font* font = display->defaultFont();
     ASSERT_TRUE(font);
+    EXPECT_TRUE(font->pending && !font->atlas) << "rasterised before it was used";
     EXPECT_EQ(font->height, 12);
+    EXPECT_EQ(font->stringWidth("abc"), 3 * font->charWidth('a'));
+    EXPECT_FALSE(font->pending);
     EXPECT_GT(font->maxCharWidth, 4);
     for (char c = '!'; c <= '~'; ++c) EXPECT_EQ(font->charWidth(c), font->charWidth('W')) << c;
-    EXPECT_EQ(font->stringWidth("abc"), 3 * font->charWidth('a'));
+    EXPECT_EQ(font->height, 12);
 }
 
 TEST(Font, FontWidthOfAMonospacedFaceIsItsAdvance) {
