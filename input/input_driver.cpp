@@ -18,10 +18,20 @@ InputDriver::InputDriver(HostRuntime& host)
     : host_(host), keyboard_(host), mouse_(host), usLayout_(inputFeed().isDeterministic()) {
     // Keys are read by position; composing text would only hold key events back.
     SDL_StopTextInput();
+}
+
+void InputDriver::startJoysticks() {
+    if (joysticksTried_) return;
+    joysticksTried_ = true;
     if (usLayout_) return;  // a scripted or recorded run: no joysticks
     joysticksStarted_ = SDL_InitSubSystem(joystickSubsystems) == 0;
     if (!joysticksStarted_) return;
     for (int index = 0; index < SDL_NumJoysticks(); ++index) joystickAdded(index);
+}
+
+int InputDriver::joystickCount() {
+    startJoysticks();
+    return static_cast<int>(joysticks_.size());
 }
 
 InputDriver::~InputDriver() {

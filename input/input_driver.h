@@ -14,7 +14,9 @@ class HostRuntime;
 
 class InputDriver {
 public:
-    // Joysticks are optional: without the joystick subsystem there are simply no ports.
+    // Joysticks are optional: without the joystick subsystem there are simply no ports. The subsystem is
+    // started by the first look at the joysticks (it scans the system's devices), and the devices there
+    // then take the first ports.
     explicit InputDriver(HostRuntime& host);
     ~InputDriver();
     InputDriver(const InputDriver&) = delete;
@@ -22,7 +24,7 @@ public:
 
     InputDevice& keyboard() { return keyboard_; }
     InputDevice& mouse() { return mouse_; }
-    int joystickCount() const { return static_cast<int>(joysticks_.size()); }
+    int joystickCount();
     // Null when there is no such port.
     JoystickDevice* joystick(int port);
 
@@ -42,11 +44,14 @@ public:
     void joystickRemoved(SDL_JoystickID instanceId);
 
 private:
+    void startJoysticks();
+
     HostRuntime& host_;
     MessageFedDevice keyboard_;
     MessageFedDevice mouse_;
     std::vector<std::unique_ptr<JoystickDevice>> joysticks_;
     bool usLayout_;
     bool acquired_ = false;
+    bool joysticksTried_ = false;
     bool joysticksStarted_ = false;
 };
