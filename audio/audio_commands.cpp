@@ -12,9 +12,25 @@
 
 namespace {
 
+// The sound engine starts with the first command that makes something to play (a sound, music, a CD
+// track): most of its cost is the output device, which a program without sound never needs. Until then,
+// and when it cannot start, there is no driver and nothing that would need one.
+struct AudioStart {
+    uint64_t programStart = 0;
+    bool tried = false;
+};
+AudioStart audioStart;
+
 AudioDriver* driver() {
     HostRuntime* host = currentHost();
     return host ? host->audio() : nullptr;
+}
+
+AudioDriver* startedDriver() {
+    HostRuntime* host = currentHost();
+    if (!host || host->audio() || audioStart.tried) return driver();
+    audioStart.tried = true;
+    return host->openAudio(audioStart.programStart);
 }
 
 int handleOf(const void* object) { return static_cast<int>(reinterpret_cast<intptr_t>(object)); }
@@ -36,9 +52,11 @@ Channel* channelArgument(int handle) {
 
 }  // namespace
 
+void prepareAudio() { audioStart = AudioStart{runClock().now(), false}; }
+
 int LoadSound(RtString* filename) {
     std::string path = takeString(filename);
-    AudioDriver* audio = driver();
+    AudioDriver* audio = startedDriver();
     return audio ? handleOf(audio->loadSound(resolveProgramPath(path))) : 0;
 }
 
@@ -79,12 +97,12 @@ int PlaySound(int sound) {
 
 int PlayMusic(RtString* midifile) {
     std::string name = takeString(midifile);
-    AudioDriver* audio = driver();
+    AudioDriver* audio = startedDriver();
     return audio ? handleOf(audio->playMusic(name)) : 0;
 }
 
 int PlayCDTrack(int track, int mode) {
-    AudioDriver* audio = driver();
+    AudioDriver* audio = startedDriver();
     return audio ? handleOf(audio->playCdTrack(track, mode)) : 0;
 }
 

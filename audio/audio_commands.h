@@ -2,6 +2,9 @@
 #pragma once
 #include "core/rt_string.h"
 
+// At the module's creation: the sound engine is to start with the first command that needs it.
+void prepareAudio();
+
 int LoadSound(RtString* filename);
 void FreeSound(int sound);
 void LoopSound(int sound);

@@ -20,11 +20,11 @@ bool isStreamedName(const std::string& name) {
 
 }  // namespace
 
-AudioDriver* AudioDriver::open() {
+AudioDriver* AudioDriver::open(uint64_t programStart) {
     Clock& clock = runClock();
     if (!sound::initialise(outputRate, mixingChannels, clock.isVirtual() ? 0 : sound::outputToDevice)) return nullptr;
     auto* driver = new AudioDriver;
-    if (clock.isVirtual()) driver->clockedMix_ = std::make_unique<ClockedMix>(clock, outputRate);
+    if (clock.isVirtual()) driver->clockedMix_ = std::make_unique<ClockedMix>(clock, outputRate, programStart);
     return driver;
 }
 

@@ -15,8 +15,9 @@
 class AudioDriver {
 public:
     // Starts the sound engine (44.1 kHz, 32 channels, on the output device, or mixed by the clock when the
-    // clock is virtual); null when it cannot start.
-    static AudioDriver* open();
+    // clock is virtual; programStart is the clock's time when the program started); null when it cannot
+    // start.
+    static AudioDriver* open(uint64_t programStart);
     // Frees every channel, newest first, and every sound, then shuts the engine down.
     static void close(AudioDriver* driver);
 

@@ -28,9 +28,10 @@ const CommandEntry audioCommands[] = {
 
 void audio_link(RegisterSymbol reg) { registerCommands(reg, audioCommands); }
 
-// Without a sound device there is no audio driver: start-up goes on, and the sound commands return 0.
+// The sound engine starts with the first command that needs it; without a sound device there is then no
+// audio driver, and the sound commands return 0.
 bool audio_create() {
-    if (HostRuntime* host = currentHost()) host->openAudio();
+    prepareAudio();
     return true;
 }
 

@@ -10,11 +10,12 @@ constexpr uint64_t lead = 50000;       // how far ahead of the clock the mix run
 
 }  // namespace
 
-ClockedMix::ClockedMix(Clock& clock, int outputRate)
-    : clock_(clock), start_(clock.now()), block_(static_cast<size_t>(outputRate) * blockTime / 1000000 * 2) {
+ClockedMix::ClockedMix(Clock& clock, int outputRate, uint64_t start)
+    : clock_(clock), start_(start), block_(static_cast<size_t>(outputRate) * blockTime / 1000000 * 2) {
     if (clock.keepsWallPace()) output_ = sound::QueuedAudioOutput::open(outputRate);
+    blocksMixed_ = (clock.now() - start_) / blockTime;
     // The lead is mixed at once, so that a sound started at any time plays for its length on the clock.
-    mixUntil(start_);
+    mixUntil(clock.now());
     clock.setFollower(&ClockedMix::follow, this);
 }
 

@@ -13,7 +13,9 @@ class Clock;
 
 class ClockedMix {
 public:
-    ClockedMix(Clock& clock, int outputRate);
+    // start: the clock's time when the program started. The blocks are those a mix running since then would
+    // have made; the ones before now were silence, as nothing could play before the mix existed.
+    ClockedMix(Clock& clock, int outputRate, uint64_t start);
     ~ClockedMix();
     ClockedMix(const ClockedMix&) = delete;
     ClockedMix& operator=(const ClockedMix&) = delete;

@@ -152,9 +152,9 @@ void HostRuntime::setTitle(const std::string& title, const std::string& closePro
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
-AudioDriver* HostRuntime::openAudio() {
+AudioDriver* HostRuntime::openAudio(uint64_t programStart) {
     if (audio_) return nullptr;
-    audio_ = AudioDriver::open();
+    audio_ = AudioDriver::open(programStart);
     return audio_;
 }
 

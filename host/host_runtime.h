@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,9 @@ public:
     FrameTimer* findTimer(int handle) const;
     void freeTimer(FrameTimer* timer);
 
-    // The sound engine: null when already open or when it cannot start. Closing does nothing unless the
-    // argument is the open driver.
-    AudioDriver* openAudio();
+    // The sound engine (see AudioDriver::open): null when already open or when it cannot start. Closing
+    // does nothing unless the argument is the open driver.
+    AudioDriver* openAudio(uint64_t programStart);
     void closeAudio(AudioDriver* audio);
     AudioDriver* audio() const { return audio_; }
 

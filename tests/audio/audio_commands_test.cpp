@@ -243,6 +243,20 @@ TEST_F(AudioTest, InDebugModeSoundHandlesAreChecked) {
     }
 }
 
+TEST_F(HostedTest, TheSoundEngineStartsWithTheFirstCommandThatMakesSomethingToPlay) {
+    for (auto makes : {+[] { return LoadSound(newString("missing.wav")); }, +[] { return PlayMusic(newString("missing.xm")); },
+                       +[] { return PlayCDTrack(1, 1); }}) {
+        ASSERT_TRUE(audio_create());
+        EXPECT_EQ(ChannelPlaying(1), 0);
+        StopChannel(1), FreeSound(1), SoundVolume(1, 0.5f), ChannelPan(1, 0.5f);
+        EXPECT_EQ(PlaySound(1), 0);
+        EXPECT_EQ(host_->audio(), nullptr) << "started by a command that needs no engine";
+        makes();
+        EXPECT_NE(host_->audio(), nullptr);
+        audio_destroy();
+    }
+}
+
 TEST(AudioWithoutDevice, StartsAndReturnsZero) {
     const char* previous = SDL_getenv("SDL_AUDIODRIVER");
     std::string saved = previous ? previous : "";

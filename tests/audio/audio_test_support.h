@@ -51,6 +51,8 @@ protected:
         HostedTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(audio_create());
+        EXPECT_EQ(host_->audio(), nullptr) << "the engine waits for the first command that needs it";
+        EXPECT_EQ(LoadSound(newString("missing.wav")), 0);
         ASSERT_NE(host_->audio(), nullptr) << "no audio driver: SDL_AUDIODRIVER=dummy is expected";
     }
 
