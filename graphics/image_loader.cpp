@@ -11,9 +11,28 @@
 
 #include "graphics/canvas.h"
 #include "graphics/display.h"
+#include "core/optional_library.h"
 #include "io/program_path.h"
 
 namespace {
+
+#define VORN_FREEIMAGE_FUNCTIONS(F)                                                                           \
+    F(FreeImage_ConvertTo32Bits) F(FreeImage_ConvertTo8Bits) F(FreeImage_ConvertToStandardType)              \
+    F(FreeImage_FIFSupportsNoPixels) F(FreeImage_FIFSupportsReading) F(FreeImage_GetBPP) F(FreeImage_GetBits) \
+    F(FreeImage_GetFIFFromFilename) F(FreeImage_GetFileTypeFromHandle) F(FreeImage_GetHeight)                 \
+    F(FreeImage_GetImageType) F(FreeImage_GetPitch) F(FreeImage_GetWidth) F(FreeImage_HasPixels)              \
+    F(FreeImage_LoadFromHandle) F(FreeImage_SetOutputMessage) F(FreeImage_Unload)
+
+struct FreeImageFunctions {
+    VORN_FREEIMAGE_FUNCTIONS(VORN_LIBRARY_FUNCTION)
+};
+
+// FreeImage, opened with the first picture loaded; null when it cannot be.
+const FreeImageFunctions* pictureDecoder() {
+    return openLibraries<FreeImageFunctions>(
+        {VORN_LIBRARIES_PICTURES},
+        [](OptionalLibraries& library, FreeImageFunctions& table) { VORN_FREEIMAGE_FUNCTIONS(VORN_FIND_FUNCTION) });
+}
 
 // Bounds that keep a hostile header from making the decoder or the canvas allocate more than a 32-bit
 // process can hold: a picture of at most 32 M pixels, read from a file of at most 256 MB.
@@ -86,28 +105,29 @@ bool readsAhead(FREE_IMAGE_FORMAT format) {
 
 FREE_IMAGE_FORMAT pictureFormat(PictureBytes& file, const std::string& name) {
     rewind(file);
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&pictureIo, &file, 0);
+    FREE_IMAGE_FORMAT format = pictureDecoder()->FreeImage_GetFileTypeFromHandle(&pictureIo, &file, 0);
     if (format == FIF_UNKNOWN) {
         size_t dot = name.find('.');
-        if (dot != std::string::npos) format = FreeImage_GetFIFFromFilename(name.c_str() + dot + 1);
+        if (dot != std::string::npos) format = pictureDecoder()->FreeImage_GetFIFFromFilename(name.c_str() + dot + 1);
     }
-    if (format != FIF_UNKNOWN && !FreeImage_FIFSupportsReading(format)) return FIF_UNKNOWN;
+    if (format != FIF_UNKNOWN && !pictureDecoder()->FreeImage_FIFSupportsReading(format)) return FIF_UNKNOWN;
     return format;
 }
 
 bool acceptableSize(FIBITMAP* bitmap) {
-    int64_t width = FreeImage_GetWidth(bitmap), height = FreeImage_GetHeight(bitmap);
+    int64_t width = pictureDecoder()->FreeImage_GetWidth(bitmap),
+            height = pictureDecoder()->FreeImage_GetHeight(bitmap);
     return width > 0 && height > 0 && width * height <= largestPicturePixels;
 }
 
 // Reads the header alone first where the decoder can, so that a picture claiming huge dimensions is
 // refused before its pixels are allocated.
 bool headerAcceptable(FREE_IMAGE_FORMAT format, PictureBytes& file) {
-    if (!FreeImage_FIFSupportsNoPixels(format)) return true;
+    if (!pictureDecoder()->FreeImage_FIFSupportsNoPixels(format)) return true;
     rewind(file);
-    FIBITMAP* header = FreeImage_LoadFromHandle(format, &pictureIo, &file, FIF_LOAD_NOPIXELS);
+    FIBITMAP* header = pictureDecoder()->FreeImage_LoadFromHandle(format, &pictureIo, &file, FIF_LOAD_NOPIXELS);
     bool acceptable = header && acceptableSize(header);
-    if (header) FreeImage_Unload(header);
+    if (header) pictureDecoder()->FreeImage_Unload(header);
     return acceptable;
 }
 
@@ -117,14 +137,14 @@ bool headerAcceptable(FREE_IMAGE_FORMAT format, PictureBytes& file) {
 // integers) have no fixed range and are scaled between their darkest and lightest samples.
 FIBITMAP* toStandardType(FIBITMAP* decoded) {
     FIBITMAP* standard;
-    switch (FreeImage_GetImageType(decoded)) {
+    switch (pictureDecoder()->FreeImage_GetImageType(decoded)) {
         case FIT_BITMAP:
         case FIT_RGB16:
         case FIT_RGBA16: return decoded;
-        case FIT_UINT16: standard = FreeImage_ConvertTo8Bits(decoded); break;
-        default: standard = FreeImage_ConvertToStandardType(decoded, TRUE); break;
+        case FIT_UINT16: standard = pictureDecoder()->FreeImage_ConvertTo8Bits(decoded); break;
+        default: standard = pictureDecoder()->FreeImage_ConvertToStandardType(decoded, TRUE); break;
     }
-    FreeImage_Unload(decoded);
+    pictureDecoder()->FreeImage_Unload(decoded);
     return standard;
 }
 
@@ -132,28 +152,28 @@ FIBITMAP* toStandardType(FIBITMAP* decoded) {
 // ran out of file.
 FIBITMAP* decode32(FREE_IMAGE_FORMAT format, PictureBytes& file) {
     rewind(file);
-    FIBITMAP* decoded = FreeImage_LoadFromHandle(format, &pictureIo, &file, 0);
+    FIBITMAP* decoded = pictureDecoder()->FreeImage_LoadFromHandle(format, &pictureIo, &file, 0);
     if (!decoded) return nullptr;
     bool damaged = decoderComplained || (file.readPastEnd && !readsAhead(format));
-    if (damaged || !FreeImage_HasPixels(decoded) || !acceptableSize(decoded)) {
-        FreeImage_Unload(decoded);
+    if (damaged || !pictureDecoder()->FreeImage_HasPixels(decoded) || !acceptableSize(decoded)) {
+        pictureDecoder()->FreeImage_Unload(decoded);
         return nullptr;
     }
     FIBITMAP* standard = toStandardType(decoded);
     if (!standard) return nullptr;
-    FIBITMAP* converted = FreeImage_ConvertTo32Bits(standard);
-    FreeImage_Unload(standard);
+    FIBITMAP* converted = pictureDecoder()->FreeImage_ConvertTo32Bits(standard);
+    pictureDecoder()->FreeImage_Unload(standard);
     return converted;
 }
 
 // Copies the bitmap into a new canvas: the decoder keeps rows bottom first, so its row height - 1 - y
 // becomes row y; alpha is forced opaque.
 Canvas* canvasOf(FIBITMAP* bitmap, const PixelFormat& format, int flags) {
-    int width = static_cast<int>(FreeImage_GetWidth(bitmap));
-    int height = static_cast<int>(FreeImage_GetHeight(bitmap));
-    unsigned pitch = FreeImage_GetPitch(bitmap);
-    const uint8_t* bits = FreeImage_GetBits(bitmap);
-    if (!bits || FreeImage_GetBPP(bitmap) != 32 || pitch < unsigned(width) * 4) return nullptr;
+    int width = static_cast<int>(pictureDecoder()->FreeImage_GetWidth(bitmap));
+    int height = static_cast<int>(pictureDecoder()->FreeImage_GetHeight(bitmap));
+    unsigned pitch = pictureDecoder()->FreeImage_GetPitch(bitmap);
+    const uint8_t* bits = pictureDecoder()->FreeImage_GetBits(bitmap);
+    if (!bits || pictureDecoder()->FreeImage_GetBPP(bitmap) != 32 || pitch < unsigned(width) * 4) return nullptr;
     Canvas* canvas = Canvas::create(width, height, format, flags);
     if (!canvas) return nullptr;
     canvas->lock();
@@ -173,7 +193,8 @@ Canvas* canvasOf(FIBITMAP* bitmap, const PixelFormat& format, int flags) {
 }  // namespace
 
 Canvas* loadPictureCanvas(GraphicsDisplay& display, const std::string& programPath, int flags) {
-    static const bool messagesNoted = (FreeImage_SetOutputMessage(noteDecoderMessage), true);
+    if (!pictureDecoder()) return nullptr;
+    static const bool messagesNoted = (pictureDecoder()->FreeImage_SetOutputMessage(noteDecoderMessage), true);
     (void)messagesNoted;
     PictureBytes file;
     if (!readWholeFile(resolveProgramPath(programPath), file.bytes)) return nullptr;
@@ -182,6 +203,6 @@ Canvas* loadPictureCanvas(GraphicsDisplay& display, const std::string& programPa
     FIBITMAP* bitmap = decode32(format, file);
     if (!bitmap) return nullptr;
     Canvas* canvas = canvasOf(bitmap, display.format(), flags);
-    FreeImage_Unload(bitmap);
+    pictureDecoder()->FreeImage_Unload(bitmap);
     return display.adoptCanvas(canvas);
 }

@@ -9,14 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-}
-
+#include "graphics/movie_libraries.h"
 #include "graphics/movie_limits.h"
 
 namespace {
@@ -52,8 +45,8 @@ bool knownCodec(AVCodecID id) { return listed(videoCodecs, id) || listed(soundCo
 std::string knownDecoderNames() {
     std::string names;
     void* at = nullptr;
-    while (const AVCodec* codec = av_codec_iterate(&at)) {
-        if (!av_codec_is_decoder(codec) || !knownCodec(codec->id)) continue;
+    while (const AVCodec* codec = ffmpeg()->av_codec_iterate(&at)) {
+        if (!ffmpeg()->av_codec_is_decoder(codec) || !knownCodec(codec->id)) continue;
         if (!names.empty()) names += ',';
         names += codec->name;
     }
@@ -95,8 +88,8 @@ struct MovieContainer::FileAccess {
 
     ~FileAccess() {
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            ffmpeg()->av_freep(&io->buffer);
+            ffmpeg()->avio_context_free(&io);
         }
         if (descriptor >= 0) ::close(descriptor);
     }
@@ -123,41 +116,42 @@ struct MovieContainer::FileAccess {
         struct stat64 status;
         if (file->descriptor < 0 || fstat64(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
         file->size = status.st_size;
-        auto* buffer = static_cast<unsigned char*>(av_malloc(ioBufferBytes));
+        auto* buffer = static_cast<unsigned char*>(ffmpeg()->av_malloc(ioBufferBytes));
         if (!buffer) return nullptr;
-        file->io = avio_alloc_context(buffer, ioBufferBytes, 0, file.get(), read, nullptr, seek);
-        if (!file->io) av_free(buffer);
+        file->io = ffmpeg()->avio_alloc_context(buffer, ioBufferBytes, 0, file.get(), read, nullptr, seek);
+        if (!file->io) ffmpeg()->av_free(buffer);
         return file->io ? std::move(file) : nullptr;
     }
 };
 
 std::unique_ptr<MovieContainer> MovieContainer::open(const std::string& path) {
-    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);  // the runtime writes nothing itself
+    if (!ffmpeg()) return nullptr;
+    static const bool quiet = (ffmpeg()->av_log_set_level(AV_LOG_QUIET), true);  // the runtime writes nothing itself
     (void)quiet;
     static const std::string decoderNames = knownDecoderNames();
 
     std::unique_ptr<MovieContainer> container(new MovieContainer);
     container->file_ = FileAccess::open(path);
     if (!container->file_) return nullptr;
-    AVFormatContext* format = avformat_alloc_context();
+    AVFormatContext* format = ffmpeg()->avformat_alloc_context();
     if (!format) return nullptr;
     format->pb = container->file_->io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     format->io_open = refuseOpening;
-    format->format_whitelist = av_strdup(knownContainers);
-    format->codec_whitelist = av_strdup(decoderNames.c_str());
+    format->format_whitelist = ffmpeg()->av_strdup(knownContainers);
+    format->codec_whitelist = ffmpeg()->av_strdup(decoderNames.c_str());
     format->max_streams = largestStreamCount;
-    if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) return nullptr;  // frees the context
+    if (ffmpeg()->avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) return nullptr;  // frees the context
     container->format_ = format;
 
     // The decoders opened to learn about the tracks keep to the same bounds as the movie's own.
     std::vector<AVDictionary*> options(format->nb_streams, nullptr);
     for (AVDictionary*& stream : options) {
-        av_dict_set(&stream, "threads", "1", 0);
-        av_dict_set_int(&stream, "max_pixels", movie_limits::largestFramePixels, 0);
+        ffmpeg()->av_dict_set(&stream, "threads", "1", 0);
+        ffmpeg()->av_dict_set_int(&stream, "max_pixels", movie_limits::largestFramePixels, 0);
     }
-    int found = avformat_find_stream_info(format, options.data());
-    for (AVDictionary*& stream : options) av_dict_free(&stream);
+    int found = ffmpeg()->avformat_find_stream_info(format, options.data());
+    for (AVDictionary*& stream : options) ffmpeg()->av_dict_free(&stream);
     if (found < 0) return nullptr;
 
     for (unsigned i = 0; i < format->nb_streams; ++i) {
@@ -175,7 +169,7 @@ std::unique_ptr<MovieContainer> MovieContainer::open(const std::string& path) {
 MovieContainer::~MovieContainer() {
     clear(queues_[Video]);
     clear(queues_[Sound]);
-    if (format_) avformat_close_input(&format_);
+    if (format_) ffmpeg()->avformat_close_input(&format_);
 }
 
 AVStream* MovieContainer::stream(Track track) const {
@@ -187,7 +181,7 @@ int64_t MovieContainer::startTime() const {
     for (int index : streamIndex_) {
         const AVStream* stream = index < 0 ? nullptr : format_->streams[index];
         if (stream && stream->start_time != AV_NOPTS_VALUE)
-            start = std::min(start, av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q));
+            start = std::min(start, ffmpeg()->av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q));
     }
     if (start != INT64_MAX) return start;
     return format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
@@ -201,28 +195,29 @@ void MovieContainer::dropSound() {
 }
 
 void MovieContainer::clear(Queue& queue) {
-    for (AVPacket* packet : queue.packets) av_packet_free(&packet);
+    for (AVPacket* packet : queue.packets) ffmpeg()->av_packet_free(&packet);
     queue.packets.clear();
     queue.bytes = 0;
 }
 
 int MovieContainer::readPacket() {
-    AVPacket* packet = av_packet_alloc();
+    AVPacket* packet = ffmpeg()->av_packet_alloc();
     if (!packet) {
         fileEnded_ = true;
         return 0;
     }
-    int result = av_read_frame(format_, packet);
+    int result = ffmpeg()->av_read_frame(format_, packet);
     if (result < 0) {
-        av_packet_free(&packet);
-        if (result == AVERROR_EOF || avio_feof(format_->pb) || ++failedReads_ >= failedReadsAtEnd) fileEnded_ = true;
+        ffmpeg()->av_packet_free(&packet);
+        if (result == AVERROR_EOF || ffmpeg()->avio_feof(format_->pb) || ++failedReads_ >= failedReadsAtEnd)
+            fileEnded_ = true;
         return 0;
     }
     failedReads_ = 0;
     int track = packet->stream_index == streamIndex_[Video] ? Video : packet->stream_index == streamIndex_[Sound] ? Sound : -1;
     int size = packet->size;
     if (track < 0 || (track == Sound && queues_[Sound].bytes + size_t(size) > soundQueueBytes)) {
-        av_packet_free(&packet);
+        ffmpeg()->av_packet_free(&packet);
         return size;
     }
     queues_[track].packets.push_back(packet);

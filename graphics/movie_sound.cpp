@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
-
 #include "audio/engine/sound_engine.h"
 #include "audio/engine/sound_feed.h"
+#include "graphics/movie_libraries.h"
 
 namespace {
 
@@ -25,12 +19,12 @@ constexpr int mostChannels = 64;
 }  // namespace
 
 MovieSound::MovieSound(std::unique_ptr<MovieTrack> track, std::shared_ptr<sound::SoundFeed> feed, sound::Stream* stream)
-    : track_(std::move(track)), feed_(std::move(feed)), stream_(stream), frame_(av_frame_alloc()) {}
+    : track_(std::move(track)), feed_(std::move(feed)), stream_(stream), frame_(ffmpeg()->av_frame_alloc()) {}
 
 MovieSound::~MovieSound() {
     sound::closeStream(stream_);
-    swr_free(&converter_);
-    av_frame_free(&frame_);
+    ffmpeg()->swr_free(&converter_);
+    ffmpeg()->av_frame_free(&frame_);
 }
 
 std::unique_ptr<MovieSound> MovieSound::open(MovieContainer& container) {
@@ -43,7 +37,8 @@ std::unique_ptr<MovieSound> MovieSound::open(MovieContainer& container) {
     if (!stream) return nullptr;
     std::unique_ptr<MovieSound> sound(new MovieSound(std::move(track), std::move(feed), stream));
     if (!sound->frame_) return nullptr;
-    sound->startTimestamp_ = av_rescale_q(container.startTime(), AV_TIME_BASE_Q, sound->track_->stream()->time_base);
+    sound->startTimestamp_ =
+        ffmpeg()->av_rescale_q(container.startTime(), AV_TIME_BASE_Q, sound->track_->stream()->time_base);
     return sound;
 }
 
@@ -79,33 +74,36 @@ bool MovieSound::decodeChunk() {
         if (!converter_ || frame_->sample_rate != converterRate_ || frame_->format != converterFormat_ ||
             channels != converterChannels_) {
             AVChannelLayout layout{};
-            if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&layout, channels);
-            else av_channel_layout_copy(&layout, &frame_->ch_layout);
+            if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) ffmpeg()->av_channel_layout_default(&layout, channels);
+            else ffmpeg()->av_channel_layout_copy(&layout, &frame_->ch_layout);
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            swr_free(&converter_);
-            int made = swr_alloc_set_opts2(&converter_, &stereo, AV_SAMPLE_FMT_FLT, feed_->rate(), &layout,
-                                           static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr);
-            av_channel_layout_uninit(&layout);
-            if (made < 0 || swr_init(converter_) < 0) {
-                swr_free(&converter_);
+            ffmpeg()->swr_free(&converter_);
+            int made = ffmpeg()->swr_alloc_set_opts2(&converter_, &stereo, AV_SAMPLE_FMT_FLT, feed_->rate(), &layout,
+                                                     static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate,
+                                                     0, nullptr);
+            ffmpeg()->av_channel_layout_uninit(&layout);
+            if (made < 0 || ffmpeg()->swr_init(converter_) < 0) {
+                ffmpeg()->swr_free(&converter_);
                 continue;
             }
             converterRate_ = frame_->sample_rate;
             converterFormat_ = frame_->format;
             converterChannels_ = channels;
         }
-        int most = swr_get_out_samples(converter_, frame_->nb_samples);
+        int most = ffmpeg()->swr_get_out_samples(converter_, frame_->nb_samples);
         if (most <= 0 || most > largestChunk) continue;
         pending_.resize(static_cast<size_t>(most) * 2);
         auto* out = reinterpret_cast<uint8_t*>(pending_.data());
-        int converted = swr_convert(converter_, &out, most, const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
+        int converted = ffmpeg()->swr_convert(converter_, &out, most,
+                                              const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
         if (converted <= 0) continue;
         pending_.resize(static_cast<size_t>(converted) * 2);
         pendingTaken_ = 0;
         int64_t timestamp = frame_->best_effort_timestamp, sinceStart;
-        pendingStart_ = timestamp == AV_NOPTS_VALUE || __builtin_sub_overflow(timestamp, startTimestamp_, &sinceStart)
-                            ? -1
-                            : av_rescale_q(sinceStart, track_->stream()->time_base, AVRational{1, feed_->rate()});
+        pendingStart_ =
+            timestamp == AV_NOPTS_VALUE || __builtin_sub_overflow(timestamp, startTimestamp_, &sinceStart)
+                ? -1
+                : ffmpeg()->av_rescale_q(sinceStart, track_->stream()->time_base, AVRational{1, feed_->rate()});
         return true;
     }
     return false;

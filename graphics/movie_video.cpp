@@ -4,14 +4,8 @@
 #include <cstring>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/frame.h>
-#include <libswscale/swscale.h>
-}
-
 #include "graphics/canvas.h"
+#include "graphics/movie_libraries.h"
 #include "graphics/movie_limits.h"
 
 namespace {
@@ -31,8 +25,8 @@ int64_t frameDuration(const AVFrame* frame) {
 }
 
 int64_t toMilliseconds(int64_t timestamp, AVRational timeBase) {
-    return av_rescale_q_rnd(timestamp, timeBase, AVRational{1, 1000},
-                            static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+    return ffmpeg()->av_rescale_q_rnd(timestamp, timeBase, AVRational{1, 1000},
+                                      static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
 }
 
 // The layout in memory of the canvas formats that libswscale writes directly, or none.
@@ -58,12 +52,12 @@ void clearUnusedByte(Canvas& canvas) {
 }  // namespace
 
 MovieVideo::MovieVideo(std::unique_ptr<MovieTrack> track)
-    : track_(std::move(track)), current_(av_frame_alloc()), next_(av_frame_alloc()) {}
+    : track_(std::move(track)), current_(ffmpeg()->av_frame_alloc()), next_(ffmpeg()->av_frame_alloc()) {}
 
 MovieVideo::~MovieVideo() {
-    sws_freeContext(scaler_);
-    av_frame_free(&current_);
-    av_frame_free(&next_);
+    ffmpeg()->sws_freeContext(scaler_);
+    ffmpeg()->av_frame_free(&current_);
+    ffmpeg()->av_frame_free(&next_);
 }
 
 std::unique_ptr<MovieVideo> MovieVideo::open(MovieContainer& container) {
@@ -74,11 +68,12 @@ std::unique_ptr<MovieVideo> MovieVideo::open(MovieContainer& container) {
     const AVStream* stream = video->track_->stream();
     video->width_ = stream->codecpar->width;
     video->height_ = stream->codecpar->height;
-    video->startTimestamp_ = av_rescale_q(container.startTime(), AV_TIME_BASE_Q, stream->time_base);
+    video->startTimestamp_ = ffmpeg()->av_rescale_q(container.startTime(), AV_TIME_BASE_Q, stream->time_base);
     AVRational rate = stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0 ? stream->avg_frame_rate
                                                                                        : stream->r_frame_rate;
     if (rate.num > 0 && rate.den > 0)
-        video->defaultDuration_ = static_cast<int>(std::clamp<int64_t>(av_rescale(1000, rate.den, rate.num), 1, longestFrame));
+        video->defaultDuration_ =
+            static_cast<int>(std::clamp<int64_t>(ffmpeg()->av_rescale(1000, rate.den, rate.num), 1, longestFrame));
     // The first frame may lie beyond one call's share of the file (behind a long run of sound, or of
     // pictures that cannot be decoded without what came before them).
     for (int attempts = 1; !video->decodeNext(); ++attempts)
@@ -134,12 +129,13 @@ bool MovieVideo::convertInto(Canvas& canvas) {
     const PixelFormat& format = canvas.format();
     AVPixelFormat direct = directFormat(format);
     AVPixelFormat target = direct == AV_PIX_FMT_NONE ? AV_PIX_FMT_BGRA : direct;
-    scaler_ = sws_getCachedContext(scaler_, current_->width, current_->height, static_cast<AVPixelFormat>(current_->format),
-                                   canvas.width(), canvas.height(), target, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler_ = ffmpeg()->sws_getCachedContext(scaler_, current_->width, current_->height,
+                                             static_cast<AVPixelFormat>(current_->format), canvas.width(),
+                                             canvas.height(), target, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler_) return false;
-    const int* coefficients = sws_getCoefficients(current_->colorspace);
-    sws_setColorspaceDetails(scaler_, coefficients, current_->color_range == AVCOL_RANGE_JPEG, coefficients, 1, 0,
-                             1 << 16, 1 << 16);
+    const int* coefficients = ffmpeg()->sws_getCoefficients(current_->colorspace);
+    ffmpeg()->sws_setColorspaceDetails(scaler_, coefficients, current_->color_range == AVCOL_RANGE_JPEG, coefficients,
+                                       1, 0, 1 << 16, 1 << 16);
 
     std::vector<uint8_t> scratch;
     uint8_t* planes[4] = {canvas.pixelAddress(0, 0), nullptr, nullptr, nullptr};
@@ -149,7 +145,8 @@ bool MovieVideo::convertInto(Canvas& canvas) {
         planes[0] = scratch.data();
         strides[0] = canvas.width() * 4;
     }
-    if (sws_scale(scaler_, current_->data, current_->linesize, 0, current_->height, planes, strides) <= 0) return false;
+    if (ffmpeg()->sws_scale(scaler_, current_->data, current_->linesize, 0, current_->height, planes, strides) <= 0)
+        return false;
 
     if (direct == AV_PIX_FMT_NONE) {
         for (int y = 0; y < canvas.height(); ++y)

@@ -9,10 +9,29 @@
 #include <mutex>
 
 #include "audio/engine/module_renderer.h"
+#include "core/optional_library.h"
 
 namespace sound {
 
 namespace {
+
+#define VORN_FLUIDSYNTH_FUNCTIONS(F)                                                                        \
+    F(delete_fluid_player) F(delete_fluid_settings) F(delete_fluid_synth) F(fluid_player_add_mem)          \
+    F(fluid_player_get_status) F(fluid_player_play) F(fluid_player_seek) F(fluid_player_stop)               \
+    F(fluid_set_log_function) F(fluid_settings_setint) F(fluid_settings_setnum) F(fluid_settings_setstr)    \
+    F(fluid_synth_sfload) F(fluid_synth_system_reset) F(fluid_synth_write_float) F(new_fluid_player)        \
+    F(new_fluid_settings) F(new_fluid_synth)
+
+struct FluidSynthFunctions {
+    VORN_FLUIDSYNTH_FUNCTIONS(VORN_LIBRARY_FUNCTION)
+};
+
+// FluidSynth, opened with the first MIDI file played; null when it cannot be.
+const FluidSynthFunctions* fluidsynth() {
+    return openLibraries<FluidSynthFunctions>(
+        {VORN_LIBRARIES_FLUIDSYNTH},
+        [](OptionalLibraries& library, FluidSynthFunctions& table) { VORN_FLUIDSYNTH_FUNCTIONS(VORN_FIND_FUNCTION) });
+}
 
 // The sound fonts installed by the set-up, the system's choice first.
 const char* const soundFontPaths[] = {
@@ -47,38 +66,39 @@ bool isMidiFile(const FileBytes& bytes) {
 class MidiModule final : public ModuleRenderer {
 public:
     ~MidiModule() override {
-        if (player_) delete_fluid_player(player_);
-        if (synth_) delete_fluid_synth(synth_);
-        if (settings_) delete_fluid_settings(settings_);
+        if (player_) fluidsynth()->delete_fluid_player(player_);
+        if (synth_) fluidsynth()->delete_fluid_synth(synth_);
+        if (settings_) fluidsynth()->delete_fluid_settings(settings_);
     }
 
     bool open(const FileBytes& bytes, int rate) {
         const char* soundFont = findSoundFont();
         if (!soundFont) return false;
-        settings_ = new_fluid_settings();
+        settings_ = fluidsynth()->new_fluid_settings();
         if (!settings_) return false;
-        fluid_settings_setnum(settings_, "synth.sample-rate", rate);
-        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);  // only the instruments used
-        fluid_settings_setint(settings_, "synth.threadsafe-api", 0);         // one thread at a time uses it
-        fluid_settings_setstr(settings_, "player.timing-source", "sample");
-        synth_ = new_fluid_synth(settings_);
-        if (!synth_ || fluid_synth_sfload(synth_, soundFont, 1) == FLUID_FAILED) return false;
-        player_ = new_fluid_player(synth_);
-        return player_ && fluid_player_add_mem(player_, bytes.data(), bytes.size()) == FLUID_OK;
+        fluidsynth()->fluid_settings_setnum(settings_, "synth.sample-rate", rate);
+        fluidsynth()->fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);  // only the instruments used
+        fluidsynth()->fluid_settings_setint(settings_, "synth.threadsafe-api", 0);  // one thread at a time uses it
+        fluidsynth()->fluid_settings_setstr(settings_, "player.timing-source", "sample");
+        synth_ = fluidsynth()->new_fluid_synth(settings_);
+        if (!synth_ || fluidsynth()->fluid_synth_sfload(synth_, soundFont, 1) == FLUID_FAILED) return false;
+        player_ = fluidsynth()->new_fluid_player(synth_);
+        return player_ && fluidsynth()->fluid_player_add_mem(player_, bytes.data(), bytes.size()) == FLUID_OK;
     }
 
     int render(float* out, int frames, int rate) override {
-        if (fluid_player_get_status(player_) == FLUID_PLAYER_READY) fluid_player_play(player_);
-        if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return 0;
-        fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
+        if (fluidsynth()->fluid_player_get_status(player_) == FLUID_PLAYER_READY)
+            fluidsynth()->fluid_player_play(player_);
+        if (fluidsynth()->fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return 0;
+        fluidsynth()->fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
         return frames;
     }
 
     void rewind() override {
-        fluid_player_stop(player_);
-        fluid_synth_system_reset(synth_);
-        fluid_player_seek(player_, 0);
-        fluid_player_play(player_);
+        fluidsynth()->fluid_player_stop(player_);
+        fluidsynth()->fluid_synth_system_reset(synth_);
+        fluidsynth()->fluid_player_seek(player_, 0);
+        fluidsynth()->fluid_player_play(player_);
     }
 
 private:
@@ -89,7 +109,7 @@ private:
 
 void silenceFluidSynthLog() {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, nullptr, nullptr);
+        fluidsynth()->fluid_set_log_function(level, nullptr, nullptr);
 }
 
 }  // namespace
@@ -105,7 +125,7 @@ const char* findSoundFont() {
 }
 
 std::unique_ptr<ModuleRenderer> openMidiModule(std::shared_ptr<const FileBytes> bytes, int rate) {
-    if (!bytes || !isMidiFile(*bytes)) return nullptr;
+    if (!bytes || !isMidiFile(*bytes) || !fluidsynth()) return nullptr;
     static std::once_flag quiet;
     std::call_once(quiet, silenceFluidSynthLog);
     auto module = std::make_unique<MidiModule>();

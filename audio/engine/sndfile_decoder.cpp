@@ -6,10 +6,24 @@
 #include <vector>
 
 #include "audio/engine/decoder.h"
+#include "core/optional_library.h"
 
 namespace sound {
 
 namespace {
+
+#define VORN_SNDFILE_FUNCTIONS(F) F(sf_close) F(sf_open_virtual) F(sf_readf_float) F(sf_seek)
+
+struct SndfileFunctions {
+    VORN_SNDFILE_FUNCTIONS(VORN_LIBRARY_FUNCTION)
+};
+
+// libsndfile, opened with the first file it is asked to read; null when it cannot be.
+const SndfileFunctions* sndfile() {
+    return openLibraries<SndfileFunctions>(
+        {VORN_LIBRARIES_SNDFILE},
+        [](OptionalLibraries& library, SndfileFunctions& table) { VORN_SNDFILE_FUNCTIONS(VORN_FIND_FUNCTION) });
+}
 
 // libsndfile reads the file's bytes from memory through these callbacks.
 struct MemoryReader {
@@ -44,14 +58,14 @@ class SndfileDecoder final : public Decoder {
 public:
     explicit SndfileDecoder(std::shared_ptr<const FileBytes> bytes) { reader_.bytes = std::move(bytes); }
     ~SndfileDecoder() override {
-        if (file_) sf_close(file_);
+        if (file_) sndfile()->sf_close(file_);
     }
 
     bool open() {
         static SF_VIRTUAL_IO io = {&MemoryReader::length, &MemoryReader::seek, &MemoryReader::read,
                                    &MemoryReader::write, &MemoryReader::tell};
         SF_INFO info{};
-        file_ = sf_open_virtual(&io, SFM_READ, &info, &reader_);
+        file_ = sndfile()->sf_open_virtual(&io, SFM_READ, &info, &reader_);
         if (!file_) return false;
         if (info.channels < 1 || info.channels > 256 || info.samplerate < 1) return false;
         sourceChannels_ = info.channels;
@@ -66,7 +80,7 @@ public:
         return got;
     }
 
-    bool rewind() override { return sf_seek(file_, 0, SEEK_SET) == 0; }
+    bool rewind() override { return sndfile()->sf_seek(file_, 0, SEEK_SET) == 0; }
 
 private:
     static int clampCount(sf_count_t count) { return count > 0 ? static_cast<int>(count) : 0; }
@@ -81,10 +95,10 @@ private:
     }
 
     int readFolded(float* out, int frames) {
-        if (sourceChannels_ <= 2) return clampCount(sf_readf_float(file_, out, frames));
+        if (sourceChannels_ <= 2) return clampCount(sndfile()->sf_readf_float(file_, out, frames));
         // More than two channels fold down: even channels to the left, odd ones to the right.
         wide_.resize(static_cast<size_t>(frames) * sourceChannels_);
-        int got = clampCount(sf_readf_float(file_, wide_.data(), frames));
+        int got = clampCount(sndfile()->sf_readf_float(file_, wide_.data(), frames));
         for (int frame = 0; frame < got; ++frame) {
             const float* source = &wide_[static_cast<size_t>(frame) * sourceChannels_];
             float sums[2] = {0, 0};
@@ -108,6 +122,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Decoder> openSndfileDecoder(std::shared_ptr<const FileBytes> bytes) {
+    if (!sndfile()) return nullptr;
     auto decoder = std::make_unique<SndfileDecoder>(std::move(bytes));
     if (!decoder->open()) return nullptr;
     return decoder;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/optional_library.h"
 #include "graphics/font_lookup.h"
 #include "net/dialog/setup_dialog.h"
 
@@ -13,18 +14,33 @@ constexpr int fontPixels = 13;
 constexpr Uint32 face = 0xD4D0C8, window = 0xFFFFFF, ink = 0x000000, greyInk = 0x808080, shadow = 0x808080;
 constexpr Uint32 highlight = 0x0A246A, highlightInk = 0xFFFFFF, focusLine = 0x000000;
 
+#define VORN_SDL_TTF_FUNCTIONS(F) \
+    F(TTF_CloseFont) F(TTF_Init) F(TTF_OpenFontIndex) F(TTF_Quit) F(TTF_RenderUTF8_Blended)
+
+struct SdlTtfFunctions {
+    VORN_SDL_TTF_FUNCTIONS(VORN_LIBRARY_FUNCTION)
+};
+
+// SDL_ttf, opened with the first dialog; null when it cannot be (the dialog's texts are then left out).
+const SdlTtfFunctions* sdlTtf() {
+    return openLibraries<SdlTtfFunctions>(
+        {VORN_LIBRARIES_DIALOG},
+        [](OptionalLibraries& library, SdlTtfFunctions& table) { VORN_SDL_TTF_FUNCTIONS(VORN_FIND_FUNCTION) });
+}
+
 }  // namespace
 
 DialogPainter::DialogPainter(SDL_Window* window) : window_(window) {
     FontFaceFile file;
-    if (TTF_Init() != 0) return;
+    if (!sdlTtf() || sdlTtf()->TTF_Init() != 0) return;
     ttfStarted_ = true;
-    if (findFontFace("Sans", false, false, file)) font_ = TTF_OpenFontIndex(file.path.c_str(), fontPixels, file.index);
+    if (findFontFace("Sans", false, false, file))
+        font_ = sdlTtf()->TTF_OpenFontIndex(file.path.c_str(), fontPixels, file.index);
 }
 
 DialogPainter::~DialogPainter() {
-    if (font_) TTF_CloseFont(font_);
-    if (ttfStarted_) TTF_Quit();
+    if (font_) sdlTtf()->TTF_CloseFont(font_);
+    if (ttfStarted_) sdlTtf()->TTF_Quit();
 }
 
 void DialogPainter::fill(SDL_Surface* surface, const SDL_Rect& rect, Uint32 rgb) {
@@ -41,7 +57,7 @@ void DialogPainter::frame(SDL_Surface* surface, const SDL_Rect& rect, Uint32 rgb
 void DialogPainter::text(SDL_Surface* surface, const SDL_Rect& rect, const std::string& text, Uint32 rgb, bool centred) {
     if (!font_ || text.empty()) return;
     SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, text.c_str(), colour);
+    SDL_Surface* rendered = sdlTtf()->TTF_RenderUTF8_Blended(font_, text.c_str(), colour);
     if (!rendered) return;
     SDL_Rect source{0, 0, std::min(rendered->w, rect.w - 8), std::min(rendered->h, rect.h)};
     SDL_Rect target{rect.x + 4, rect.y + (rect.h - source.h) / 2, source.w, source.h};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "net/session/enet_library.h"
 #include "net/session/session_limits.h"
 #include "net/session/session_search.h"
 #include "net/session/session_wire.h"
@@ -16,12 +17,12 @@ namespace {
 
 // A host for the session's connections, bound to any local address and the port (0: the system chooses).
 ENetHost* createEnetHost(int port) {
-    static const bool started = enet_initialize() == 0;
+    static const bool started = enetLibrary() && enetLibrary()->enet_initialize() == 0;
     if (!started) return nullptr;
     ENetAddress address{ENET_HOST_ANY, static_cast<enet_uint16>(port)};
-    ENetHost* enet = enet_host_create(&address, peerLimit, channels, 0, 0);
+    ENetHost* enet = enetLibrary()->enet_host_create(&address, peerLimit, channels, 0, 0);
     if (!enet) return nullptr;
-    enet->checksum = enet_crc32;  // stray datagrams are dropped before they are parsed
+    enet->checksum = enetLibrary()->enet_crc32;  // stray datagrams are dropped before they are parsed
     enet->maximumPacketSize = wire::maxPacket;
     enet->maximumWaitingData = 4 * wire::maxPacket;
     enet->duplicatePeers = wire::maxMembers;
@@ -54,9 +55,9 @@ std::unique_ptr<Session> Session::join(const std::string& name, uint32_t address
     if (!enet) return nullptr;
     std::unique_ptr<Session> session(new Session(enet, name, State::Connecting));
     ENetAddress target{htonl(address), static_cast<enet_uint16>(port)};
-    session->hostPeer_ = enet_host_connect(enet, &target, channels, 0);
+    session->hostPeer_ = enetLibrary()->enet_host_connect(enet, &target, channels, 0);
     if (!session->hostPeer_) return nullptr;
-    enet_peer_timeout(session->hostPeer_, 0, timeoutMinimum, timeoutMaximum);
+    enetLibrary()->enet_peer_timeout(session->hostPeer_, 0, timeoutMinimum, timeoutMaximum);
     session->joinRequest_ = joinPacket(name);
     session->start();
     std::unique_lock<std::mutex> lock(session->mutex_);
@@ -77,7 +78,7 @@ Session::~Session() {
     }
     if (worker_.joinable()) worker_.join();
     sayGoodbye();
-    enet_host_destroy(enet_);
+    enetLibrary()->enet_host_destroy(enet_);
 }
 
 // Tells every connected machine that this one leaves, and gives the farewells a moment to arrive.
@@ -86,16 +87,16 @@ void Session::sayGoodbye() {
     for (size_t i = 0; i < enet_->peerCount; ++i) {
         ENetPeer& peer = enet_->peers[i];
         if (peer.state != ENET_PEER_STATE_CONNECTED) continue;
-        enet_peer_disconnect(&peer, wire::Leaving);
+        enetLibrary()->enet_peer_disconnect(&peer, wire::Leaving);
         ++open;
     }
     auto until = Clock::now() + std::chrono::milliseconds(300);
     ENetEvent event;
     while (open > 0 && Clock::now() < until) {
-        int got = enet_host_service(enet_, &event, 20);
+        int got = enetLibrary()->enet_host_service(enet_, &event, 20);
         if (got < 0) break;
         if (got > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) --open;
-        if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) enetLibrary()->enet_packet_destroy(event.packet);
     }
 }
 
@@ -114,7 +115,7 @@ int Session::answerSearch(ENetHost* enet, ENetEvent*) {
         session->searchBudget_ -= 1;
         std::vector<uint8_t> bytes = session_search::answer(session->name_, static_cast<int>(session->players_.size()));
         ENetBuffer buffer{bytes.data(), bytes.size()};
-        enet_socket_send(enet->socket, &enet->receivedAddress, &buffer, 1);
+        enetLibrary()->enet_socket_send(enet->socket, &enet->receivedAddress, &buffer, 1);
     }
     return 1;
 }
@@ -125,7 +126,7 @@ void Session::run() {
     while (!stopping_) {
         ENetEvent event;
         size_t handled = 0;
-        while (handled < eventsPerRound && enet_host_service(enet_, &event, 0) > 0) {
+        while (handled < eventsPerRound && enetLibrary()->enet_host_service(enet_, &event, 0) > 0) {
             handle(event);
             ++handled;
         }
@@ -143,7 +144,7 @@ void Session::handle(const ENetEvent& event) {
             if (event.peer == hostPeer_) {
                 sendTo(hostPeer_, joinRequest_, true);
             } else {
-                enet_peer_timeout(event.peer, 0, timeoutMinimum, timeoutMaximum);
+                enetLibrary()->enet_peer_timeout(event.peer, 0, timeoutMinimum, timeoutMaximum);
                 arriving_[event.peer] = Arrival{Clock::now(), {}};
             }
             break;
@@ -153,7 +154,7 @@ void Session::handle(const ENetEvent& event) {
             size_t size = event.packet->dataLength;
             if (event.peer == hostPeer_) memberReceive(bytes, size);
             else hostReceive(event.peer, bytes, size, reliable);
-            enet_packet_destroy(event.packet);
+            enetLibrary()->enet_packet_destroy(event.packet);
             break;
         }
         case ENET_EVENT_TYPE_DISCONNECT:
@@ -179,7 +180,7 @@ void Session::housekeeping(Clock::time_point now) {
             ++arrival;
             continue;
         }
-        enet_peer_disconnect(arrival->first, wire::Refused);
+        enetLibrary()->enet_peer_disconnect(arrival->first, wire::Refused);
         arrival = arriving_.erase(arrival);
     }
     if (state_ == State::Hosting && awaiting_ && now >= awaitUntil_) dropAbsentMembers();
@@ -212,7 +213,7 @@ int32_t Session::createPlayer(const std::string& name) {
     packet.text(name);
     if (state_ == State::Hosting) broadcast(packet.bytes(), memberId_);
     else sendTo(hostPeer_, packet.bytes(), true);
-    enet_host_flush(enet_);
+    enetLibrary()->enet_host_flush(enet_);
     return id;
 }
 
@@ -225,7 +226,7 @@ void Session::deletePlayer(int32_t id) {
     packet.u32(static_cast<uint32_t>(id));
     if (state_ == State::Hosting) broadcast(packet.bytes(), memberId_);
     else if (state_ == State::Joined) sendTo(hostPeer_, packet.bytes(), true);
-    enet_host_flush(enet_);
+    enetLibrary()->enet_host_flush(enet_);
 }
 
 bool Session::send(const NetMessage& message, bool reliable) {
@@ -243,7 +244,7 @@ bool Session::send(const NetMessage& message, bool reliable) {
         appendNetMessage(bytes, message);
         if (!sendTo(hostPeer_, bytes, reliable)) return false;
     }
-    enet_host_flush(enet_);
+    enetLibrary()->enet_host_flush(enet_);
     return true;
 }
 
@@ -283,9 +284,10 @@ void Session::push(SessionEvent event) {
 
 bool Session::sendTo(ENetPeer* peer, const std::vector<uint8_t>& bytes, bool reliable) {
     if (!peer) return false;
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    ENetPacket* packet =
+        enetLibrary()->enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!packet) return false;
-    if (enet_peer_send(peer, reliable ? 0 : 1, packet) == 0) return true;
-    enet_packet_destroy(packet);
+    if (enetLibrary()->enet_peer_send(peer, reliable ? 0 : 1, packet) == 0) return true;
+    enetLibrary()->enet_packet_destroy(packet);
     return false;
 }

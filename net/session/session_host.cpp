@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "net/session/enet_library.h"
 #include "net/session/session.h"
 #include "net/session/session_limits.h"
 #include "net/session/session_wire.h"
@@ -34,7 +35,7 @@ void Session::hostReceive(ENetPeer* peer, const uint8_t* bytes, size_t size, boo
         arrival->second.held = std::move(packet);  // the host may be moving here: decided once that is known
     } else {
         arriving_.erase(arrival);
-        enet_peer_disconnect(peer, wire::Refused);
+        enetLibrary()->enet_peer_disconnect(peer, wire::Refused);
     }
 }
 
@@ -71,7 +72,7 @@ void Session::admit(ENetPeer* peer, const std::vector<uint8_t>& packet) {
             return;
         }
     }
-    enet_peer_disconnect(peer, wire::Refused);
+    enetLibrary()->enet_peer_disconnect(peer, wire::Refused);
 }
 
 // Everything a member sends is checked: a packet that does not parse, or breaks the rules of the roster, or
@@ -139,7 +140,7 @@ void Session::relay(const NetMessage& message, uint16_t sender, bool reliable) {
 void Session::dropMember(uint16_t id, uint32_t farewell) {
     Member* member = memberById(id);
     if (!member) return;
-    if (member->peer) enet_peer_disconnect(member->peer, farewell);
+    if (member->peer) enetLibrary()->enet_peer_disconnect(member->peer, farewell);
     members_.erase(std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.id == id; }));
     std::vector<int32_t> gone;
     for (const auto& [player, record] : players_) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "net/session/enet_library.h"
 #include "net/session/session.h"
 #include "net/session/session_limits.h"
 #include "net/session/session_wire.h"
@@ -112,9 +113,9 @@ void Session::hostGone(uint32_t farewell) {
 
 void Session::moveTo(const Member& successor) {
     ENetAddress address{htonl(successor.address), successor.port};
-    hostPeer_ = enet_host_connect(enet_, &address, channels, 0);
+    hostPeer_ = enetLibrary()->enet_host_connect(enet_, &address, channels, 0);
     if (!hostPeer_) return lose();
-    enet_peer_timeout(hostPeer_, 0, timeoutMinimum, timeoutMaximum);
+    enetLibrary()->enet_peer_timeout(hostPeer_, 0, timeoutMinimum, timeoutMaximum);
     hostMemberId_ = successor.id;
     wire::Writer rejoin(wire::Rejoin);
     rejoin.u32(wire::magic);
@@ -149,7 +150,7 @@ void Session::becomeHost() {
 }
 
 void Session::lose() {
-    if (hostPeer_) enet_peer_disconnect_now(hostPeer_, wire::Leaving);
+    if (hostPeer_) enetLibrary()->enet_peer_disconnect_now(hostPeer_, wire::Leaving);
     hostPeer_ = nullptr;
     bool wasConnecting = state_ == State::Connecting;
     state_ = State::Lost;
