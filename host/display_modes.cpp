@@ -13,6 +13,7 @@
 #include "graphics/display.h"
 #include "graphics/display_drivers.h"
 #include "host/host_runtime.h"
+#include "host/presentation.h"
 #include "host/window_manager.h"
 #include "input/pointer_mapping.h"
 
@@ -22,12 +23,9 @@ constexpr Uint32 refreshPeriodMs = 100;
 
 struct Presenter {
     GraphicsDisplay* display = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    bool vsyncOn = false;
-    bool vsyncWorks = false;
+    std::unique_ptr<Presentation> presentation;
     bool gammaControl = false;
-    bool unseen = false;  // frames are not handed to the renderer
+    bool unseen = false;  // frames are not handed to the window
     // Modification counts of the two buffers when the window last showed them.
     int shownFrontCount = 0;
     int shownBackCount = 0;
@@ -39,14 +37,6 @@ Presenter presenter;
 bool pointerShown = true;
 std::atomic<bool> refreshPending{false};
 Uint32 refreshEventType = 0;
-
-Uint32 textureFormat(const PixelFormat& format) {
-    switch (format.depth) {
-        case 16: return SDL_PIXELFORMAT_RGB565;
-        case 24: return SDL_PIXELFORMAT_BGR24;  // blue at the lowest address
-        default: return SDL_PIXELFORMAT_RGB888;
-    }
-}
 
 // Runs on the timer thread: only asks the program thread to look, through the event queue. An event that
 // could not be queued leaves the next tick free to ask again.
@@ -61,30 +51,18 @@ Uint32 refreshTick(Uint32 interval, void*) {
 
 void showPointerAsSet() { SDL_ShowCursor(host::displayMode != FullScreen && pointerShown ? SDL_ENABLE : SDL_DISABLE); }
 
-void setVsync(bool on) {
-    if (!presenter.renderer || presenter.vsyncOn == on) return;
-    presenter.vsyncOn = on;
-    SDL_RenderSetVSync(presenter.renderer, on ? 1 : 0);
-}
-
 // A headless run on the virtual clock shows nothing to anyone (the offscreen and dummy video drivers have
-// no screen); handing its frames to the renderer would cost many times what drawing them does.
+// no screen); handing its frames to the window would cost more than drawing them does.
 bool framesUnseen() {
     const char* driver = SDL_GetCurrentVideoDriver();
     bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     return headless && runClock().isVirtual();
 }
 
-// Shows the front buffer; false when the renderer refused the frame.
+// Shows the front buffer; false when the window refused the frame.
 bool present() {
     if (presenter.unseen) return true;
-    Canvas* front = presenter.display->frontCanvas();
-    bool ok = SDL_UpdateTexture(presenter.texture, nullptr, front->pixels(), front->pitch()) == 0;
-    SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(presenter.renderer);
-    ok = SDL_RenderCopy(presenter.renderer, presenter.texture, nullptr, nullptr) == 0 && ok;
-    SDL_RenderPresent(presenter.renderer);
-    return ok;
+    return presenter.presentation->show(*presenter.display->frontCanvas());
 }
 
 int screenHertz(SDL_Window* window) {
@@ -163,32 +141,6 @@ void arrangeWindow(SDL_Window* window, int width, int height, int flags, int scr
     }
 }
 
-bool createRenderer(SDL_Window* window, int width, int height, const PixelFormat& format, bool keepShape) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    presenter.renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!presenter.renderer) return false;
-    presenter.texture = SDL_CreateTexture(presenter.renderer, textureFormat(format), SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!presenter.texture) return false;
-    // Full screen and a scaled window keep the display's shape with bars around it; a plain window is the
-    // display's size.
-    if (keepShape) SDL_RenderSetLogicalSize(presenter.renderer, width, height);
-    presenter.vsyncOn = false;
-    presenter.vsyncWorks = false;
-    if (SDL_RenderSetVSync(presenter.renderer, 1) == 0) {
-        SDL_RendererInfo info;
-        presenter.vsyncWorks = SDL_GetRendererInfo(presenter.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-        presenter.vsyncOn = true;
-    }
-    return true;
-}
-
-void destroyRenderer() {
-    if (presenter.texture) SDL_DestroyTexture(presenter.texture);
-    if (presenter.renderer) SDL_DestroyRenderer(presenter.renderer);
-    presenter.texture = nullptr;
-    presenter.renderer = nullptr;
-}
-
 void readGammaControl(SDL_Window* window, GraphicsDisplay& display) {
     presenter.gammaControl = false;
     if (!display.flipping()) return;  // windows share the desktop's gamma
@@ -221,8 +173,10 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
     arrangeWindow(window, width, height, flags, screen);
     if (!windowed) SDL_ShowCursor(SDL_DISABLE);
     GraphicsDisplay* display = nullptr;
-    if (createRenderer(window, width, height, format, !windowed || (flags & ScaledDisplay)))
-        display = GraphicsDisplay::create(width, height, format, !windowed);
+    // Full screen and a scaled window keep the display's shape with bars around it.
+    presenter.presentation = Presentation::open(window, width, height, format, flags & ScaledDisplay,
+                                                !windowed || (flags & ScaledDisplay));
+    if (presenter.presentation) display = GraphicsDisplay::create(width, height, format, !windowed);
     if (display && windowed && runClock().isVirtual()) {
         presenter.nextRefresh = runClock().now() + refreshPeriodMs * 1000;
     } else if (display && windowed) {
@@ -235,7 +189,7 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
         }
     }
     if (!display) {
-        destroyRenderer();
+        presenter.presentation.reset();
         SDL_SetWindowFullscreen(window, 0);
         showPointerAsSet();
         ignoreMessages = false;
@@ -265,7 +219,7 @@ void closeDisplay(GraphicsDisplay* display) {
     presenter.refreshTimer = 0;
     delete display;
     presenter.display = nullptr;
-    destroyRenderer();
+    presenter.presentation.reset();
     if (displayMode == FullScreen && runtime) SDL_SetWindowFullscreen(runtime->window(), 0);
     displayMode = NoDisplay;
     setMouseDisplaySize(0, 0);
@@ -285,12 +239,12 @@ void flip(bool vwait) {
     }
     presenter.shownFrontCount = front->modCount();
     presenter.shownBackCount = back->modCount();
-    // The renderer's vsync paces real time only; a virtual clock has blanks of its own.
-    bool rendererWaits = vwait && presenter.vsyncWorks && !runClock().isVirtual();
-    if (vwait && !rendererWaits) waitVerticalBlank();
-    setVsync(rendererWaits);
+    // Vertical sync paces real time only; a virtual clock has blanks of its own.
+    bool showingWaits = vwait && presenter.presentation->waitsForBlankWhenAsked() && !runClock().isVirtual();
+    if (vwait && !showingWaits) waitVerticalBlank();
+    presenter.presentation->setWaitForBlank(showingWaits);
     if (!present()) {
-        // The renderer's failure code is -1; its low 15 bits are logged as a failed flip's code always was.
+        // SDL's failure code is -1; its low 15 bits are logged as a failed flip's code always was.
         std::string line = "Flip Failed! Return code:" + std::to_string(-1 & 0x7FFF);
         if (HostRuntime* runtime = currentHost()) runtime->debugLog(line.c_str());
     }
@@ -298,7 +252,7 @@ void flip(bool vwait) {
 
 void refreshWindow() {
     if (!presenter.display) return;
-    setVsync(false);
+    presenter.presentation->setWaitForBlank(false);
     present();
 }
 

@@ -1,7 +1,7 @@
 // The window's side of the display: opening and closing displays in the three display modes, presenting
-// frames through the renderer (a streaming texture, scaled by the GPU where there is one, nearest-neighbour
-// so pixels stay crisp), flipping, the refresh of windowed displays whose front buffer changed without a
-// flip, the vertical-blank wait, the pointer and the gamma ramps.
+// frames (host/presentation.h: copied into the window at 1:1, through the renderer where the window scales
+// them), flipping, the refresh of windowed displays whose front buffer changed without a flip, the
+// vertical-blank wait, the pointer and the gamma ramps.
 #pragma once
 
 class GraphicsDisplay;
@@ -17,7 +17,8 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
 void closeDisplay(GraphicsDisplay* display);
 
 // Shows the back buffer: full screen flips the two buffers; windows show the shared pixels. With vwait the
-// frame waits for the vertical blank (the renderer's vsync, else a sleep to the next refresh tick).
+// frame waits for the vertical blank (the renderer's vertical sync where it works, else a sleep to the next
+// refresh tick).
 void flip(bool vwait);
 // Shows the front buffer as it is now.
 void refreshWindow();

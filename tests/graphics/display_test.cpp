@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -45,7 +46,7 @@ TEST_F(DisplayTest, FullScreenFlipsBetweenTwoBuffersIn565) {
     Flip(1);
     EXPECT_EQ(ReadPixel(1, 1, FrontBuffer()), static_cast<int>(0xFFF8FCF8));
     EXPECT_EQ(ReadPixel(1, 1, BackBuffer()), static_cast<int>(0xFF000000)) << "the back buffer holds the old picture";
-    EXPECT_EQ(shownPixel(*host_, 1, 1), 0xFFFFFFFFu) << "the screen widens 5-6-5 with the high bits repeated";
+    EXPECT_EQ(shownPixel(*host_, 1, 1), 0xFFFFFFFFu) << "the screen widens 5-6-5 to full white";
     EXPECT_EQ(shownPixel(*host_, 2, 1), 0xFF000000u);
 }
 
@@ -281,6 +282,33 @@ TEST_F(DisplayTest, FullScreenDrawsInTheDepthAskedFor) {
         Rect(0, 0, 40, 30, 1);
         Flip(0);
         EXPECT_EQ(shownPixel(*host_, 20, 15), 0xFFFF0000u) << c.depth;
+    }
+}
+
+TEST_F(DisplayTest, FullScreenAtTheScreenModesSizeIsShownPixelForPixelInEveryDepth) {
+    SDL_DisplayMode screen;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &screen), 0);
+    for (int depth : {16, 24, 32}) {
+        Graphics(screen.w, screen.h, depth, 1);
+        EXPECT_EQ(SDL_GetRenderer(host_->window()), nullptr) << "a picture at its own size needs no renderer";
+        Canvas& back = buffer(BackBuffer());
+        back.lock();
+        for (int y = 0; y < back.height(); ++y)
+            for (int x = 0; x < back.width(); ++x) back.setPixelFast(x, y, uint32_t(x * 7 + y) << 16 | uint32_t(x * y) << 4);
+        back.unlock();
+        Flip(0);
+        Canvas& front = buffer(FrontBuffer());
+        front.lock();
+        for (int y = 0; y < front.height(); y += 7)
+            for (int x = 0; x < front.width(); x += 3) {
+                uint32_t argb = front.getPixelFast(x, y);
+                if (depth == 16) {  // the screen widens 5-6-5 as a GPU does, to the nearest 8-bit value
+                    auto wide = [](uint32_t c, double most) { return uint32_t(std::lround(c * 255 / most)); };
+                    argb = wide(argb >> 19 & 31, 31) << 16 | wide(argb >> 10 & 63, 63) << 8 | wide(argb >> 3 & 31, 31);
+                }
+                ASSERT_EQ(shownPixel(*host_, x, y), argb | 0xFF000000) << depth << " bits at " << x << "," << y;
+            }
+        front.unlock();
     }
 }
 

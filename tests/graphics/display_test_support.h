@@ -23,16 +23,24 @@ namespace display_test {
 
 inline Canvas& buffer(int handle) { return *fromHandle<Canvas>(handle); }
 
-// The colour of a pixel of what the window shows, read back from its renderer. Coordinates are those of
-// the renderer's logical size where it has one (full screen: display pixels), else window pixels.
+// The colour of a pixel of what the window shows: read back from its renderer where the window scales the
+// picture (coordinates of the renderer's logical size where it has one: full screen's display pixels),
+// else from the window's surface, which holds the picture shown at its own size.
 inline uint32_t shownPixel(HostRuntime& host, int x, int y) {
-    SDL_Renderer* renderer = SDL_GetRenderer(host.window());
-    if (!renderer) return 0;
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-    SDL_Rect one{static_cast<int>((x + 0.5f) * scaleX), static_cast<int>((y + 0.5f) * scaleY), 1, 1};
     uint32_t pixel = 0;
-    if (SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return 0;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(host.window())) {
+        float scaleX = 1, scaleY = 1;
+        SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+        SDL_Rect one{static_cast<int>((x + 0.5f) * scaleX), static_cast<int>((y + 0.5f) * scaleY), 1, 1};
+        if (SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return 0;
+        return pixel | 0xFF000000;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(host.window());
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;
+    int bytes = surface->format->BytesPerPixel;
+    const uint8_t* at = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * bytes;
+    if (SDL_ConvertPixels(1, 1, surface->format->format, at, bytes, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0)
+        return 0;
     return pixel | 0xFF000000;
 }
 

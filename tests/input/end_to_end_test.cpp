@@ -33,11 +33,10 @@ struct Round {
 std::vector<Round> rounds;
 int toolStatus = 0;
 
-// Runs the X input tool on the window once it is viewable: focus it, then act as keyboard and mouse.
-// Pumps while the tool runs; false when it failed.
-bool act(HostRuntime& host, std::vector<const char*> actions) {
-    std::vector<const char*> argv = {"xdotool", "search", "--sync", "--onlyvisible", "--name", windowTitle,
-                                     "windowfocus", "--sync", "%1"};
+// Runs the X input tool on the window once it is viewable, with the actions given; pumps while the tool
+// runs. False when it failed.
+bool runTool(HostRuntime& host, std::vector<const char*> actions) {
+    std::vector<const char*> argv = {"xdotool", "search", "--sync", "--onlyvisible", "--name", windowTitle};
     argv.insert(argv.end(), actions.begin(), actions.end());
     argv.push_back(nullptr);
     pid_t pid = -1;
@@ -49,6 +48,18 @@ bool act(HostRuntime& host, std::vector<const char*> actions) {
     while (waitpid(pid, &status, WNOHANG) == 0) host.delay(20);
     toolStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     return toolStatus == 0;
+}
+
+// Focuses the window, waits until the program has taken the focus in (a window that gains the focus
+// clears its devices, which would lose a pointer move made before), then acts as keyboard and mouse.
+bool act(HostRuntime& host, std::vector<const char*> actions) {
+    if (!runTool(host, {"windowfocus", "--sync", "%1"})) return false;
+    for (int waited = 0; SDL_GetKeyboardFocus() != host.window() && waited < 3000; waited += 20) host.delay(20);
+    host.delay(20);
+    actions.insert(actions.begin(), "%1");
+    actions.insert(actions.begin(), "--sync");
+    actions.insert(actions.begin(), "windowfocus");
+    return runTool(host, actions);
 }
 
 // Reads what was typed (WaitKey up to a Return) and clicked (WaitMouse, then the position and wheel).
@@ -72,13 +83,15 @@ void read(Round& round, bool clicked) {
 
 // The program: the start-up window (400 × 300), then a 320 × 240 display in a scaled window (twice its
 // size on the 800 × 600 screen), then full screen. Each round types, and in the windows moves the pointer,
-// clicks and turns the wheel.
+// clicks and turns the wheel. (The pointer starts in the middle of the screen, where the start-up window's
+// middle is: it is moved away first, so that it moves at all.)
 void inputProgram() {
     HostRuntime& host = *currentHost();
     host.setTitle(windowTitle, "");
     Round round;
     if (!act(host, {"key", "--delay", "30", "h", "i", "space", "5", "Up", "KP_Enter",
-                    "mousemove", "--window", "%1", "200", "150", "click", "1", "click", "4"})) return;
+                    "mousemove", "--window", "%1", "10", "10", "mousemove", "--window", "%1", "200", "150", "click", "1",
+                    "click", "4"})) return;
     read(round, true);
     Graphics(320, 240, 0, 3);
     round = Round{};

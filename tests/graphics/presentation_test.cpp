@@ -1,0 +1,124 @@
+// What a window shows, read back from the X server (a private Xvfb): a picture shown at its own size is
+// copied into the window exactly; a scaled one is stretched over the window. The window uses the renderer
+// only when it scales. (Full screen is tried with the display tests: without a window manager the X server
+// leaves a full-screen window at its old size.)
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "graphics/canvas.h"
+#include "graphics/display.h"
+#include "graphics/graphics_commands.h"
+#include "graphics/graphics_state.h"
+#include "host/host_runtime.h"
+#include "input/xvfb_display.h"
+#include "startup/library_module.h"
+#include "startup/runtime_interface.h"
+#include "window_picture.h"
+
+namespace {
+
+// A colour for every pixel that differs from its neighbours in every channel.
+uint32_t patternColour(int x, int y) {
+    return (uint32_t(x * 7 + y * 3) & 255) << 16 | (uint32_t(x * 13 + y * 5) & 255) << 8 | (uint32_t(x * 3 + y * 11) & 255);
+}
+
+// The colour the screen shows for a pixel of the display's format: channels narrower than 8 bits widened
+// with their high bits repeated in the low ones.
+uint32_t onScreen(const PixelFormat& format, uint32_t argb) {
+    if (format.depth != 16) return argb & 0xFFFFFF;
+    uint32_t red = argb >> 19 & 31, green = argb >> 10 & 63, blue = argb >> 3 & 31;
+    return (red << 3 | red >> 2) << 16 | (green << 2 | green >> 4) << 8 | (blue << 3 | blue >> 2);
+}
+
+class Presentation : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        xvfb = new XvfbDisplay;
+        if (!xvfb->start(startFailure)) return;
+        startFailure.clear();
+    }
+    static void TearDownTestSuite() { delete xvfb; }
+
+    void SetUp() override {
+        ASSERT_TRUE(startFailure.empty()) << startFailure;
+        unsetenv("VORN_DISPLAY");
+        host_ = HostRuntime::create(nullptr, "", nullptr);
+        ASSERT_NE(host_, nullptr);
+        ASSERT_TRUE(graphics_create());
+    }
+
+    void TearDown() override {
+        graphics_destroy();
+        HostRuntime::destroy(host_);
+    }
+
+    // Paints every pixel of the back buffer with the pattern and flips.
+    static void paintAndFlip() {
+        Canvas& back = *gfx.display->backCanvas();
+        back.lock();
+        for (int y = 0; y < back.height(); ++y)
+            for (int x = 0; x < back.width(); ++x) back.setPixelFast(x, y, patternColour(x, y));
+        back.unlock();
+        Flip(0);
+    }
+
+    // Every pixel shown exactly as the front buffer holds it (in the picture given).
+    void expectShownOneToOne(const WindowPicture& picture, const char* what) {
+        Canvas& front = *gfx.display->frontCanvas();
+        EXPECT_EQ(SDL_GetRenderer(host_->window()), nullptr) << what << ": a picture at its own size needs no renderer";
+        ASSERT_EQ(picture.width, front.width()) << what;
+        ASSERT_EQ(picture.height, front.height()) << what;
+        front.lock();
+        for (int y = 0; y < front.height(); ++y)
+            for (int x = 0; x < front.width(); ++x)
+                ASSERT_EQ(picture.at(x, y), onScreen(front.format(), front.getPixelFast(x, y)))
+                    << what << " at " << x << "," << y;
+        front.unlock();
+    }
+
+    HostRuntime* host_ = nullptr;
+    static XvfbDisplay* xvfb;
+    static std::string startFailure;
+};
+
+XvfbDisplay* Presentation::xvfb = nullptr;
+std::string Presentation::startFailure = "Xvfb was not started";
+
+}  // namespace
+
+TEST_F(Presentation, WindowsShowTheirPixelsExactly) {
+    paintAndFlip();
+    expectShownOneToOne(shownByServer(host_->window()), "the start-up window");
+    Graphics(320, 200, 32, 2);
+    paintAndFlip();
+    expectShownOneToOne(shownByServer(host_->window()), "a 320 x 200 window");
+    // Drawing on the front buffer is shown by the window's refresh, without a flip.
+    SetBuffer(FrontBuffer());
+    Color(255, 0, 255);
+    Rect(10, 10, 30, 20, 1);
+    host_->delay(350);
+    expectShownOneToOne(shownByServer(host_->window()), "after drawing on the front buffer");
+}
+
+TEST_F(Presentation, ScaledPicturesAreStretchedOverTheWindow) {
+    // An 80 x 60 display of 10 x 10 blocks in a 400 x 300 window: each block five times as large.
+    Graphics(80, 60, 0, 3);
+    ASSERT_NE(SDL_GetRenderer(host_->window()), nullptr) << "scaling goes through the renderer";
+    SetBuffer(BackBuffer());
+    for (int by = 0; by < 6; ++by)
+        for (int bx = 0; bx < 8; ++bx) {
+            uint32_t colour = patternColour(bx * 9, by * 9);
+            Color(int(colour >> 16), int(colour >> 8 & 255), int(colour & 255));
+            Rect(bx * 10, by * 10, 10, 10, 1);
+        }
+    Flip(0);
+    WindowPicture picture = shownByServer(host_->window());
+    ASSERT_EQ(picture.width, 400);
+    ASSERT_EQ(picture.height, 300);
+    for (int by = 0; by < 6; ++by)
+        for (int bx = 0; bx < 8; ++bx)
+            EXPECT_EQ(picture.at(bx * 50 + 25, by * 50 + 25), patternColour(bx * 9, by * 9)) << bx << "," << by;
+}
