@@ -1,5 +1,7 @@
 // Bundles made by `vorn build --bundle`: they run where nothing but the bundle exists (a chroot without any
-// system library), also after strip, and find their files from any current folder.
+// system library), also after strip, and find their files from any current folder. The runtime opens its
+// libraries for pictures, sounds and movies only when a command first needs them, so the program uses all
+// three: the bundle must carry those libraries although the executable does not list them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/movie_writer.h"
 #include "support/run_process.h"
 
 namespace fs = std::filesystem;
@@ -34,18 +37,22 @@ std::string readText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// The program reads a text and a picture from its assets, loads a font by name, and writes what it found
-// to report.txt in the current folder.
+// The program reads a text, a picture, a sound and a movie from its assets, plays the sound, loads a font
+// by name, and writes what it found to report.txt in the current folder.
 const char* const program =
     "f = ReadFile(\"data\\\\words.txt\")\n"
     "picture = LoadImage(\"data\\\\picture.bmp\")\n"
+    "channel = PlaySound(LoadSound(\"data\\\\tone.wav\"))\n"
+    "movie = OpenMovie(\"data\\\\intro.mp4\")\n"
     "font = LoadFont(\"arial\", 20)\n"
     "SetFont font\n"
     "out = WriteFile(\"report.txt\")\n"
     "WriteLine out, ReadLine(f) + \" \" + ImageWidth(picture) + \"x\" + ImageHeight(picture) + \" \" + (FontHeight() > 0)\n"
+    "WriteLine out, \"sound \" + (channel <> 0) + \" movie \" + MovieWidth(movie) + \"x\" + MovieHeight(movie)\n"
     "CloseFile out\n";
 
-const std::string expectedReport = "shipped words 2x3 1\r\n";  // WriteLine ends lines as the language does
+// WriteLine ends lines as the language does.
+const std::string expectedReport = "shipped words 2x3 1\r\nsound 1 movie 64x48\r\n";
 
 class Bundle : public ::testing::Test {
 protected:
@@ -58,6 +65,13 @@ protected:
         std::string words = "shipped words\n";
         writeFile(assets + "/data/words.txt", std::vector<unsigned char>(words.begin(), words.end()));
         writeFile(assets + "/data/picture.bmp", smallBitmap());
+        MovieSpec movie;  // 64 x 48 pictures with an AAC sound track
+        movie.soundCodec = "aac";
+        MovieSpec tone;  // a WAV file: sound alone, 16-bit PCM
+        tone.container = "wav", tone.videoCodec = "", tone.soundCodec = "pcm_s16le", tone.soundSeconds = 1;
+        std::string why;
+        ASSERT_TRUE(writeMovie(assets + "/data/intro.mp4", movie, &why)) << why;
+        ASSERT_TRUE(writeMovie(assets + "/data/tone.wav", tone, &why)) << why;
         built_ = runProcess({vorn, "build", source, "--bundle", root_ + "/game", "--assets", assets});
     }
 

@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include "core/optional_library.h"
+
 extern char** environ;
 
 namespace {
@@ -104,6 +106,8 @@ std::vector<SharedLibrary> neededLibraries(const std::string& executable, std::s
         return {};
     }
     for (const char* name : loadedByName) dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+    // The runtime's own libraries for pictures, sounds, movies and sessions, which it opens when first needed.
+    for (const char* const* name = optionalLibraryFiles; *name; ++name) dlopen(*name, RTLD_LAZY | RTLD_LOCAL);
     dl_iterate_phdr(addLoadedObject, &set);
     return set.take();
 }

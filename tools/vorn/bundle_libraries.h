@@ -1,7 +1,7 @@
 // The shared libraries a stand-alone executable needs on a machine that has none of them: the loader, the
 // C library and everything the executable links, as the 32-bit loader resolves them here, and the
-// libraries that those load by name while running (the window-system and sound back ends of SDL), with
-// everything these need in turn.
+// libraries that those load by name while running (the window-system and sound back ends of SDL, the
+// runtime's libraries for pictures, sounds, movies and sessions), with everything these need in turn.
 #pragma once
 #include <string>
 #include <vector>
