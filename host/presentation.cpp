@@ -64,8 +64,12 @@ bool Presentation::shownAtOwnSize() const {
 
 bool Presentation::openRenderer() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A renderer on the GPU makes SDL create the window anew, which puts it where SDL first placed it.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) return false;
+    SDL_SetWindowPosition(window_, x, y);
     texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     if (!texture_) return false;
     if (keepShape_) SDL_RenderSetLogicalSize(renderer_, width_, height_);

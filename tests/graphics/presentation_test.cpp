@@ -104,7 +104,8 @@ TEST_F(Presentation, WindowsShowTheirPixelsExactly) {
 }
 
 TEST_F(Presentation, ScaledPicturesAreStretchedOverTheWindow) {
-    // An 80 x 60 display of 10 x 10 blocks in a 400 x 300 window: each block five times as large.
+    // An 80 x 60 display of 10 x 10 blocks in a window a whole number of times as large (as many times as
+    // fit the screen): each block that many times as large.
     Graphics(80, 60, 0, 3);
     ASSERT_NE(SDL_GetRenderer(host_->window()), nullptr) << "scaling goes through the renderer";
     SetBuffer(BackBuffer());
@@ -116,9 +117,15 @@ TEST_F(Presentation, ScaledPicturesAreStretchedOverTheWindow) {
         }
     Flip(0);
     WindowPicture picture = shownByServer(host_->window());
-    ASSERT_EQ(picture.width, 400);
-    ASSERT_EQ(picture.height, 300);
+    int factor = picture.width / 80;
+    ASSERT_GE(factor, 2) << "the 800 x 600 screen holds the display several times over";
+    ASSERT_EQ(picture.width, 80 * factor);
+    ASSERT_EQ(picture.height, 60 * factor);
+    int block = 10 * factor;
     for (int by = 0; by < 6; ++by)
         for (int bx = 0; bx < 8; ++bx)
-            EXPECT_EQ(picture.at(bx * 50 + 25, by * 50 + 25), patternColour(bx * 9, by * 9)) << bx << "," << by;
+            for (int corner = 0; corner < 4; ++corner) {  // every pixel of a block's corners shows the block
+                int x = bx * block + (corner & 1) * (block - 1), y = by * block + (corner >> 1) * (block - 1);
+                EXPECT_EQ(picture.at(x, y), patternColour(bx * 9, by * 9)) << bx << "," << by << " at " << x << "," << y;
+            }
 }

@@ -14,8 +14,12 @@ WindowPicture shownByServer(SDL_Window* window) {
     XSync(display, False);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return picture;
+    // A window not wholly on the screen cannot be read: an empty picture, not the end of the process.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XImage* image =
         XGetImage(display, info.info.x11.window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     if (!image) return picture;
     picture.width = attributes.width;
     picture.height = attributes.height;
