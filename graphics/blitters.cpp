@@ -231,7 +231,9 @@ namespace {
 // Copies bytes (at least 1) between areas that do not overlap: 16-byte vectors, the last one placed to end
 // exactly at the end (overlapping the one before), so that no byte-sized tail loop is needed.
 inline void copySpanBytes(uint8_t* to, const uint8_t* from, size_t bytes) {
-    if (bytes >= 16) {
+    if (bytes >= 1024) {
+        std::memcpy(to, from, bytes);  // long runs: the C library's copy, tuned to the processor's caches
+    } else if (bytes >= 16) {
         size_t i = 0;
         for (; i + 64 <= bytes; i += 64) {
             __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));

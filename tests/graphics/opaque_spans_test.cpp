@@ -80,8 +80,10 @@ TEST(OpaqueSpans, KeyedDrawingEqualsThePerPixelReference) {
     std::mt19937 random(20);
     for (const PixelFormat& format : formats)
         for (int trial = 0; trial < 60; ++trial) {
-            CanvasPtr source(Canvas::create(1 + random() % 70, 1 + random() % 12, format));
-            CanvasPtr target(Canvas::create(60, 30, format));
+            // Every fourth source is wide enough for runs of over a kilobyte, which are copied another way.
+            bool wide = trial % 4 == 0;
+            CanvasPtr source(Canvas::create(1 + random() % (wide ? 400 : 70), 1 + random() % 12, format));
+            CanvasPtr target(Canvas::create(wide ? 420 : 60, 30, format));
             paintRandomly(*source, random);
             paintRandomly(*target, random);
             source->setMaskColor(randomColour(random));
