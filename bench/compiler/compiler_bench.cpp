@@ -1,119 +1,102 @@
-// The compiler's speed (lines per second on a large generated program) and the speed of the code it makes,
-// kernel by kernel beside the same algorithm in Lua 5.4 (lua5.4 on the PATH), with the ratio of the two.
-#include <chrono>
+// The compiler's speed and memory on large generated programs, as `vorn check` (reading, parsing and
+// checking) and `vorn compile` (everything up to the module image) use them: CPU time and peak memory of
+// the vorn process, less those of the same command on an empty program, per source line. Two sizes show
+// whether the cost grows in proportion to the program.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "compiler/compiler.h"
 #include "generated_program.h"
-#include "host/debug_host.h"
-#include "kernels.h"
-#include "startup/command_registry.h"
-#include "startup/linker.h"
-#include "startup/runtime_interface.h"
+
+extern char** environ;
 
 namespace {
 
-std::vector<std::string> registeredNames() {
-    CommandRegistry registry;
-    CommandRegistry::fill(registry);
-    std::vector<std::string> names;
-    for (const CommandRegistry::Entry& e : registry.entries()) names.push_back(e.name);
-    return names;
-}
-
-// Keeps the program's DebugLog lines; everything else is ignored.
-struct LogHost final : DebugHost {
-    std::vector<std::string> lines;
-    void resumed() override {}
-    void suspended() override {}
-    void statement(int, const char*) override {}
-    void enterScope(void*, const char*, const char*) override {}
-    void leaveScope() override {}
-    void log(const char* text) override { lines.push_back(text); }
-    void message(const char* text, bool serious) override {
-        if (serious) std::fprintf(stderr, "runtime error: %s\n", text);
-    }
-    void reserved() override {}
+struct Usage {
+    double cpuSeconds = 0;
+    double peakBytes = 0;
+    bool ok = false;
 };
 
-void compileSpeed(const std::vector<std::string>& names) {
-    std::string program = generatedProgram(20000);
-    vorn::CompileOptions options;
-    double best = 1e9;
-    int lines = 0;
+// Runs vorn with the arguments, its output discarded; CPU time (user and system) and peak resident memory.
+Usage runVorn(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {std::string(VORN_BIN_DIR) + "/vorn"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Usage usage;
+    pid_t pid;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
+        int status = 0;
+        rusage resources{};
+        wait4(pid, &status, 0, &resources);
+        usage.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        usage.cpuSeconds = resources.ru_utime.tv_sec + resources.ru_utime.tv_usec / 1e6 +
+                           resources.ru_stime.tv_sec + resources.ru_stime.tv_usec / 1e6;
+        usage.peakBytes = resources.ru_maxrss * 1024.0;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return usage;
+}
+
+// The median CPU time and the peak memory of five runs.
+Usage measure(const std::vector<std::string>& arguments) {
+    std::vector<double> times;
+    Usage result;
     for (int run = 0; run < 5; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        vorn::CompileResult result = vorn::compileText("generated.vb", program, names, options);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!result.ok()) {
-            std::printf("generated program does not compile: %s\n", result.errors[0].text().c_str());
-            return;
-        }
-        lines = result.lines;
-        best = std::min(best, seconds);
+        Usage usage = runVorn(arguments);
+        if (!usage.ok) return usage;
+        times.push_back(usage.cpuSeconds);
+        result.peakBytes = std::max(result.peakBytes, usage.peakBytes);
     }
-    std::printf("compile: %d lines in %.1f ms = %.0f lines/s\n", lines, best * 1000, lines / best);
+    std::sort(times.begin(), times.end());
+    result.cpuSeconds = times[2];
+    result.ok = true;
+    return result;
 }
 
-// The milliseconds a "ms <n> ..." line reports, or -1.
-long reportedMs(const std::string& line) {
-    if (line.compare(0, 3, "ms ") != 0) return -1;
-    return std::strtol(line.c_str() + 3, nullptr, 10);
-}
-
-long runVorn(const Kernel& kernel, const std::vector<std::string>& names) {
-    vorn::CompileResult result = vorn::compileText("kernel.vb", kernel.vorn, names, {});
-    if (!result.ok()) {
-        std::printf("%s does not compile: %s\n", kernel.name, result.errors[0].text().c_str());
-        return -1;
-    }
-    RuntimeInterface* runtime = runtimeGetRuntime();
-    LinkResult linked = linkModule(result.image.data(), result.image.size(), *runtime);
-    if (linked.status != LinkResult::Linked) return -1;
-    LogHost host;
-    runtime->execute(reinterpret_cast<ProgramEntry>(linked.code), "", &host);
-    releaseCode(linked);
-    return host.lines.empty() ? -1 : reportedMs(host.lines.back());
-}
-
-long runLua(const Kernel& kernel) {
-    const char* path = "/tmp/vorn_compiler_bench.lua";
-    std::ofstream(path) << kernel.lua;
-    FILE* pipe = popen("lua5.4 /tmp/vorn_compiler_bench.lua 2>/dev/null", "r");
-    if (!pipe) return -1;
-    char line[256] = {};
-    bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-    pclose(pipe);
-    std::remove(path);
-    return read ? reportedMs(line) : -1;
+std::vector<std::string> commandFor(const std::string& command, const std::string& source) {
+    if (command == "check") return {"check", source};
+    return {"compile", source, "-o", "/tmp/vorn_compiler_bench.img"};
 }
 
 }  // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::vector<std::string> names = registeredNames();
-    compileSpeed(names);
-    std::printf("%-24s %10s %10s %8s\n", "kernel", "vorn ms", "lua ms", "ratio");
-    // The best of three runs each: the machine is shared, and the best run is the least disturbed.
-    for (int i = 0; i < kernelCount; ++i) {
-        long vornMs = -1, luaMs = -1;
-        for (int run = 0; run < 3; ++run) {
-            long v = runVorn(kernels[i], names), l = runLua(kernels[i]);
-            if (v >= 0 && (vornMs < 0 || v < vornMs)) vornMs = v;
-            if (l >= 0 && (luaMs < 0 || l < luaMs)) luaMs = l;
+    const std::string empty = "/tmp/vorn_compiler_bench_empty.vb", program = "/tmp/vorn_compiler_bench.vb";
+    std::ofstream(empty) << "\n";
+    std::printf("%-8s %9s %12s %10s %14s\n", "command", "lines", "lines/s", "ms", "bytes/line");
+    for (const char* command : {"check", "compile"}) {
+        Usage base = measure(commandFor(command, empty));
+        for (int lines : {100000, 400000}) {
+            std::string text = generatedProgram(lines);
+            std::ofstream(program) << text;
+            int count = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+            Usage usage = measure(commandFor(command, program));
+            if (!base.ok || !usage.ok) {
+                std::printf("%-8s %9d  failed\n", command, count);
+                continue;
+            }
+            double seconds = std::max(usage.cpuSeconds - base.cpuSeconds, 1e-6);
+            std::printf("%-8s %9d %12.0f %10.1f %14.0f\n", command, count, count / seconds, seconds * 1000,
+                        (usage.peakBytes - base.peakBytes) / count);
+            std::fflush(stdout);
         }
-        if (vornMs < 0 || luaMs < 0) {
-            std::printf("%-24s %10ld %10ld %8s\n", kernels[i].name, vornMs, luaMs, "n/a");
-            continue;
-        }
-        std::printf("%-24s %10ld %10ld %7.1fx\n", kernels[i].name, vornMs, luaMs,
-                    static_cast<double>(luaMs) / static_cast<double>(std::max(vornMs, 1L)));
     }
+    std::remove(empty.c_str());
+    std::remove(program.c_str());
+    std::remove("/tmp/vorn_compiler_bench.img");
     return 0;
 }
