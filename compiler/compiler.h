@@ -7,7 +7,8 @@
 namespace vorn {
 
 struct CompileOptions {
-    bool debug = false;  // index and null-object checks, statement and scope reports
+    bool debug = false;     // index and null-object checks, statement and scope reports
+    bool optimize = true;   // false: the plain code path, every value in memory, no optimiser passes
 };
 
 // An error, which stops the compile, or a warning, which only points at something that is probably a

@@ -95,6 +95,24 @@ void Assembler::movzxByte(Reg dst, Reg srcByte) {
 }
 
 void Assembler::push(Reg reg) { byte(static_cast<uint8_t>(0x50 + reg)); }
+void Assembler::push(const Mem& mem) {
+    byte(0xFF);
+    modrm(6, mem);
+}
+void Assembler::pushImm(int32_t value) {
+    if (fitsByte(value)) {
+        byte(0x6A);
+        byte(static_cast<uint8_t>(value));
+    } else {
+        byte(0x68);
+        dword(static_cast<uint32_t>(value));
+    }
+}
+void Assembler::pushSymbol(const std::string& symbol) {
+    byte(0x68);
+    absolute_.push_back({symbol, here()});
+    dword(0);
+}
 void Assembler::pop(Reg reg) { byte(static_cast<uint8_t>(0x58 + reg)); }
 
 void Assembler::alu(Alu op, Reg dst, Reg src) {
@@ -127,6 +145,10 @@ void Assembler::aluMemImm(Alu op, const Mem& dst, int32_t value) {
         dword(static_cast<uint32_t>(value));
     }
 }
+void Assembler::alu(Alu op, const Mem& dst, Reg src) {
+    byte(static_cast<uint8_t>((static_cast<int>(op) << 3) | 0x01));
+    modrm(src, dst);
+}
 void Assembler::test(Reg a, Reg b) {
     byte(0x85);
     modrmReg(b, a);
@@ -151,6 +173,26 @@ void Assembler::imulImm(Reg dst, Reg src, int32_t value) {
         modrmReg(dst, src);
         dword(static_cast<uint32_t>(value));
     }
+}
+void Assembler::imulImm(Reg dst, const Mem& src, int32_t value) {
+    if (fitsByte(value)) {
+        byte(0x6B);
+        modrm(dst, src);
+        byte(static_cast<uint8_t>(value));
+    } else {
+        byte(0x69);
+        modrm(dst, src);
+        dword(static_cast<uint32_t>(value));
+    }
+}
+void Assembler::imulWide(Reg src) {
+    byte(0xF7);
+    modrmReg(5, src);
+}
+void Assembler::shiftImm(Shift op, Reg reg, int count) {
+    byte(0xC1);
+    modrmReg(static_cast<int>(op), reg);
+    byte(static_cast<uint8_t>(count & 31));
 }
 void Assembler::cdq() { byte(0x99); }
 void Assembler::idiv(Reg divisor) {
@@ -237,6 +279,10 @@ void Assembler::cvtsi2ss(Xmm dst, const Mem& src) {
 void Assembler::cvtss2si(Reg dst, Xmm src) {
     byte(0xF3), byte(0x0F), byte(0x2D);
     modrmReg(dst, static_cast<Reg>(src));
+}
+void Assembler::cvtss2si(Reg dst, const Mem& src) {
+    byte(0xF3), byte(0x0F), byte(0x2D);
+    modrm(dst, src);
 }
 void Assembler::xorps(Xmm dst, Xmm src) {
     byte(0x0F), byte(0x57);

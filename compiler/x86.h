@@ -39,7 +39,7 @@ using Label = int;
 
 enum class Alu { Add = 0, Or = 1, And = 4, Sub = 5, Xor = 6, Cmp = 7 };
 enum class Shift { Shl = 4, Shr = 5, Sar = 7 };
-enum class SseOp { Add = 0x58, Mul = 0x59, Sub = 0x5C, Div = 0x5E };
+enum class SseOp { Sqrt = 0x51, Add = 0x58, Mul = 0x59, Sub = 0x5C, Div = 0x5E };
 
 // SSE registers, by number: XMM0 is the float accumulator, XMM1 a scratch register.
 using Xmm = int;
@@ -68,16 +68,23 @@ public:
     void movzxByte(Reg dst, Reg srcByte);
 
     void push(Reg reg);
+    void push(const Mem& mem);
+    void pushImm(int32_t value);
+    void pushSymbol(const std::string& symbol);  // the address of a module or runtime symbol
     void pop(Reg reg);
 
     void alu(Alu op, Reg dst, Reg src);
     void alu(Alu op, Reg dst, const Mem& src);
     void alu(Alu op, Reg dst, int32_t value);
     void aluMemImm(Alu op, const Mem& dst, int32_t value);
+    void alu(Alu op, const Mem& dst, Reg src);
     void test(Reg a, Reg b);
     void imul(Reg dst, Reg src);
     void imul(Reg dst, const Mem& src);
     void imulImm(Reg dst, Reg src, int32_t value);
+    void imulImm(Reg dst, const Mem& src, int32_t value);
+    void imulWide(Reg src);  // EDX:EAX = EAX * src, signed
+    void shiftImm(Shift op, Reg reg, int count);
     void cdq();
     void idiv(Reg divisor);
     void neg(Reg reg);
@@ -102,6 +109,7 @@ public:
     void cvtsi2ss(Xmm dst, Reg src);
     void cvtsi2ss(Xmm dst, const Mem& src);
     void cvtss2si(Reg dst, Xmm src);
+    void cvtss2si(Reg dst, const Mem& src);
     void xorps(Xmm dst, Xmm src);
     void movdToXmm(Xmm dst, Reg src);
     void movdFromXmm(Reg dst, Xmm src);

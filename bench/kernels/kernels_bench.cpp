@@ -6,7 +6,7 @@
 // C's floats, which are single precision as Vorn's are; Lua computes floats in double precision, so its
 // float checksums must agree to within 1e-3.
 //
-//   kernels_bench [--runs N] [KERNEL...]
+//   kernels_bench [--runs N] [--sides vorn,C] [KERNEL...]   (the sides: vorn, lua5.4, luajit, C)
 #include <time.h>
 
 #include <algorithm>
@@ -169,9 +169,11 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int runs = 5;
     std::vector<std::string> chosen;
+    std::string sidesWanted = "vorn,lua5.4,luajit,C";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--sides" && i + 1 < argc) sidesWanted = "vorn," + std::string(argv[++i]);
         else chosen.push_back(arg);
     }
 
@@ -187,6 +189,11 @@ int main(int argc, char** argv) {
         std::vector<std::string> problems;
         std::optional<long long> vornChecksum;
         for (size_t s = 0; s < sides.size(); ++s) {
+            std::string title = sides[s].title;
+            if (sidesWanted.find(title.substr(0, title.find(' '))) == std::string::npos) {
+                medians.push_back(-1);
+                continue;
+            }
             std::vector<double> times;
             std::optional<long long> checksum;
             for (int run = 0; run < runs; ++run) {
@@ -217,12 +224,24 @@ int main(int argc, char** argv) {
         double ratios[3];
         for (int r = 0; r < 3; ++r) {
             ratios[r] = vorn > 0 && medians[r + 1] > 0 ? medians[r + 1] / vorn : 0;
-            if (ratios[r] < wanted[r]) goals += std::string(goals.empty() ? "missed: " : ", ") + sides[r + 1].title;
+            if (medians[r + 1] >= 0 && ratios[r] < wanted[r]) goals += std::string(goals.empty() ? "missed: " : ", ") + sides[r + 1].title;
         }
         for (double ms : medians)
             if (ms >= 0 && ms < 100) problems.push_back("a side ran under 100 ms: the kernel is too small to time");
-        std::printf("%-10s %9.1f %9.1f %9.1f %9.1f %8.2fx %8.2fx %8.2fx  %s\n", kernel.name, medians[0], medians[1],
-                    medians[2], medians[3], ratios[0], ratios[1], ratios[2], goals.empty() ? "met" : goals.c_str());
+        std::string row = kernel.name;
+        row.resize(10, ' ');
+        char cell[32];
+        for (double ms : medians) {
+            if (ms >= 0) std::snprintf(cell, sizeof cell, " %9.1f", ms);
+            else std::snprintf(cell, sizeof cell, " %9s", "-");
+            row += cell;
+        }
+        for (int r = 0; r < 3; ++r) {
+            if (medians[r + 1] >= 0) std::snprintf(cell, sizeof cell, " %8.2fx", ratios[r]);
+            else std::snprintf(cell, sizeof cell, " %9s", "-");
+            row += cell;
+        }
+        std::printf("%s  %s\n", row.c_str(), goals.empty() ? "met" : goals.c_str());
         for (const std::string& problem : problems) std::printf("    ERROR: %s\n", problem.c_str());
         if (!problems.empty()) failed = true;
         std::fflush(stdout);

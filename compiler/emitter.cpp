@@ -1,0 +1,252 @@
+// The emitter: frames, blocks, control flow and calls. The arithmetic, memory and conversion instructions
+// are in emit_operations.cpp.
+#include "compiler/emitter_internal.h"
+
+namespace vorn::ir {
+
+Emitter::Emitter(Assembler& assembler, ModuleData& data, const Symbols& symbols, const Function& f,
+                 const Allocation& allocation, const ModuleLabels& labels)
+    : a_(assembler), data_(data), symbols_(symbols), f_(f), allocation_(allocation), labels_(labels) {}
+
+void Emitter::run() {
+    int saved = static_cast<int>(allocation_.savedRegisters.size());
+    int below = 4 * saved;
+    slotOffsets_.resize(f_.slots.size());
+    for (size_t s = 0; s < f_.slots.size(); ++s) {
+        if (f_.slots[s].param != none) slotOffsets_[s] = 8 + 4 * f_.slots[s].param;
+        else slotOffsets_[s] = -(below += 4);
+    }
+    transferSlot_ = Mem::at(EBP, -(below += 4));
+    int frame = below - 4 * saved;
+
+    a_.bind(labels_.functions.at(f_.decl));
+    a_.push(EBP);
+    a_.movRegReg(EBP, ESP);
+    for (Reg r : allocation_.savedRegisters) a_.push(r);
+    a_.alu(Alu::Sub, ESP, frame);
+    if (f_.decl->isMain) a_.ldmxcsr(Mem::symbolic(data_.roundingMode()));
+
+    for (size_t b = 0; b < f_.blocks.size(); ++b) blockLabels_.push_back(a_.newLabel());
+    std::map<int, std::vector<Label>> codeLabels;
+    for (const auto& [label, block] : f_.labels) codeLabels[block].push_back(labels_.codeLabels.at(label));
+    for (size_t i = 0; i < f_.layout.size(); ++i) {
+        int b = f_.layout[i];
+        next_ = i + 1 < f_.layout.size() ? f_.layout[i + 1] : none;
+        a_.bind(blockLabels_[static_cast<size_t>(b)]);
+        for (Label l : codeLabels[b]) a_.bind(l);
+        for (const Inst& inst : f_.blocks[static_cast<size_t>(b)].insts) instruction(inst);
+    }
+}
+
+// ---- places
+
+Emitter::Loc Emitter::loc(int vreg) const {
+    const Allocation::Place& p = allocation_.places[static_cast<size_t>(vreg)];
+    if (p.reg != none) return {p.reg, {}};
+    return {none, slotMem(p.slot)};
+}
+
+Mem Emitter::slotMem(int slot, int32_t disp) const {
+    if (slot == none) return Mem::at(EBP, disp);
+    return Mem::at(EBP, slotOffsets_[static_cast<size_t>(slot)] + disp);
+}
+
+bool Emitter::sameLoc(const Operand& o, const Loc& l) const {
+    if (!o.isReg()) return false;
+    Loc other = loc(o.value);
+    if (l.isReg() || other.isReg()) return l.reg == other.reg;
+    return l.mem.base == other.mem.base && l.mem.disp == other.mem.disp;
+}
+
+// The memory an address names; spilled base and index registers are loaded into ECX and EDX, as is a
+// symbol's address when the word is past its start (relocated fields hold no addends).
+Mem Emitter::memOf(const Address& at) {
+    switch (at.kind) {
+    case Address::Frame: return slotMem(at.base, at.disp);
+    case Address::Symbol:
+        if (at.disp == 0) return Mem::symbolic(symbols_.name(at.base));
+        a_.movRegSymbol(ECX, symbols_.name(at.base));
+        return Mem::at(ECX, at.disp);
+    default: break;
+    }
+    Reg base = intInReg(Operand::reg(at.base), ECX);
+    if (at.index == none) return Mem::at(base, at.disp);
+    Reg index = intInReg(Operand::reg(at.index), EDX);
+    return Mem::indexed(base, index, at.scale, at.disp);
+}
+
+// ---- instructions
+
+void Emitter::instruction(const Inst& i) {
+    switch (i.op) {
+    case Op::Mov: i.cls == Cls::Float ? moveFloat(i.dst, i.a) : moveInt(i.dst, i.a); break;
+    case Op::Add: twoAddress(i, Alu::Add, true); break;
+    case Op::Sub: twoAddress(i, Alu::Sub, false); break;
+    case Op::And: twoAddress(i, Alu::And, true); break;
+    case Op::Or: twoAddress(i, Alu::Or, true); break;
+    case Op::Xor: twoAddress(i, Alu::Xor, true); break;
+    case Op::Mul: multiply(i); break;
+    case Op::Shl: shift(i, Shift::Shl); break;
+    case Op::Shr: shift(i, Shift::Shr); break;
+    case Op::Sar: shift(i, Shift::Sar); break;
+    case Op::Div:
+    case Op::Mod: divide(i); break;
+    case Op::MulHigh: multiplyHigh(i); break;
+    case Op::Neg:
+    case Op::Not: unaryInt(i); break;
+    case Op::Set: setFromInts(i); break;
+    case Op::FSet: setFromFloats(i); break;
+    case Op::FAdd: floatArithmetic(i, SseOp::Add, true); break;
+    case Op::FSub: floatArithmetic(i, SseOp::Sub, false); break;
+    case Op::FMul: floatArithmetic(i, SseOp::Mul, true); break;
+    case Op::FDiv: floatArithmetic(i, SseOp::Div, false); break;
+    case Op::FSqrt: floatSquareRoot(i); break;
+    case Op::FNeg:
+    case Op::FAbs: floatSign(i); break;
+    case Op::IntToFloat: intToFloat(i); break;
+    case Op::FloatToInt: floatToInt(i); break;
+    case Op::Load: loadFrom(i); break;
+    case Op::Store: storeTo(i); break;
+    case Op::Lea: leaOf(i); break;
+    case Op::Call: call(i); break;
+    case Op::CheckBelow: {
+        Cond c = compareInts(CondB, i.a, i.b);
+        a_.jcc(negate(c), labels_.traps[static_cast<int>(i.trap)]);
+        break;
+    }
+    case Op::CheckNonZero:
+        compareInts(CondNE, i.a, Operand::imm(0));
+        a_.jcc(CondE, labels_.traps[static_cast<int>(i.trap)]);
+        break;
+    case Op::MulChecked:
+        multiply(i);
+        a_.jcc(CondO, labels_.traps[static_cast<int>(i.trap)]);
+        break;
+    case Op::AddChecked:
+        twoAddress(i, Alu::Add, true);
+        a_.jcc(CondO, labels_.traps[static_cast<int>(i.trap)]);
+        break;
+    // The statement whose code follows: where a table of code addresses and source lines would take its entry.
+    case Op::Line: line_ = &f_.lines[static_cast<size_t>(i.target)]; break;
+    case Op::Jump: jumpTo(i.target); break;
+    case Op::Branch: branchTo(compareInts(i.cond, i.a, i.b), i.target, i.other); break;
+    case Op::FBranch: floatBranch(i); break;
+    case Op::Ret: ret(i); break;
+    case Op::Gosub:
+        a_.call(blockLabels_[static_cast<size_t>(i.target)]);
+        jumpTo(i.other);
+        break;
+    case Op::GosubRet: a_.ret(); break;
+    }
+}
+
+void Emitter::jumpTo(int block) {
+    if (block != next_) a_.jmp(blockLabels_[static_cast<size_t>(block)]);
+}
+
+void Emitter::branchTo(Cond c, int ifTrue, int ifFalse) {
+    if (ifTrue == next_) {
+        a_.jcc(negate(c), blockLabels_[static_cast<size_t>(ifFalse)]);
+        return;
+    }
+    a_.jcc(c, blockLabels_[static_cast<size_t>(ifTrue)]);
+    jumpTo(ifFalse);
+}
+
+// Unordered (a NaN) is false for every comparison but "<>".
+void Emitter::floatBranch(const Inst& i) {
+    Cond c = compareFloats(i.cond, i.a, i.b);
+    Label yes = blockLabels_[static_cast<size_t>(i.target)], no = blockLabels_[static_cast<size_t>(i.other)];
+    if (i.cond == CondE) {
+        a_.jcc(CondP, no);
+        branchTo(CondE, i.target, i.other);
+    } else if (i.cond == CondNE) {
+        a_.jcc(CondP, yes);
+        branchTo(CondNE, i.target, i.other);
+    } else {
+        (void)no;
+        branchTo(c, i.target, i.other);
+    }
+}
+
+void Emitter::ret(const Inst& i) {
+    if (i.a.kind != Operand::None) {
+        if (i.cls == Cls::Float) {
+            if (i.a.isReg() && !loc(i.a.value).isReg()) {
+                a_.fld(loc(i.a.value).mem);
+            } else {
+                moveFloatTo(XMM0, i.a);
+                a_.movssStore(transferSlot_, XMM0);
+                a_.fld(transferSlot_);
+            }
+        } else {
+            moveIntTo(EAX, i.a);
+        }
+    }
+    int saved = static_cast<int>(allocation_.savedRegisters.size());
+    if (saved) {
+        a_.lea(ESP, Mem::at(EBP, -4 * saved));
+        for (auto r = allocation_.savedRegisters.rbegin(); r != allocation_.savedRegisters.rend(); ++r) a_.pop(*r);
+    } else {
+        a_.movRegReg(ESP, EBP);
+    }
+    a_.pop(EBP);
+    a_.ret();
+}
+
+// ---- calls
+
+void Emitter::pushArgument(const Operand& o) {
+    switch (o.kind) {
+    case Operand::Imm: a_.pushImm(o.value); return;
+    case Operand::Symbol: a_.pushSymbol(symbols_.name(o.value)); return;
+    case Operand::Frame:
+        if (o.value == none) {
+            a_.push(EBP);
+        } else {
+            a_.lea(ECX, slotMem(o.value));
+            a_.push(ECX);
+        }
+        return;
+    default: break;
+    }
+    Loc l = loc(o.value);
+    if (!l.isReg()) {
+        a_.push(l.mem);
+    } else if (f_.vregs[static_cast<size_t>(o.value)] == Cls::Float) {
+        a_.alu(Alu::Sub, ESP, 4);
+        a_.movssStore(Mem::at(ESP), l.reg);
+    } else {
+        a_.push(static_cast<Reg>(l.reg));
+    }
+}
+
+void Emitter::call(const Inst& i) {
+    for (auto arg = i.args.rbegin(); arg != i.args.rend(); ++arg) pushArgument(*arg);
+    const Callee& callee = f_.callees[static_cast<size_t>(i.target)];
+    if (callee.function) a_.call(labels_.functions.at(callee.function));
+    else a_.callSymbol(symbols_.name(callee.symbol));
+    if (!i.args.empty()) a_.alu(Alu::Add, ESP, 4 * static_cast<int>(i.args.size()));
+    if (i.cls == Cls::Float) {
+        // The result comes on the x87 stack, which must be left empty: through memory into SSE.
+        Loc d = i.dst != none ? loc(i.dst) : Loc{none, transferSlot_};
+        if (!d.isReg()) {
+            a_.fstp(d.mem);
+        } else {
+            a_.fstp(transferSlot_);
+            a_.movssLoad(d.reg, transferSlot_);
+        }
+        return;
+    }
+    if (i.dst == none) return;
+    Loc d = loc(i.dst);
+    if (d.isReg()) a_.movRegReg(static_cast<Reg>(d.reg), EAX);
+    else a_.movMemReg(d.mem, EAX);
+}
+
+void emitFunction(Assembler& assembler, ModuleData& data, const Symbols& symbols, const Function& f,
+                  const Allocation& allocation, const ModuleLabels& labels) {
+    Emitter(assembler, data, symbols, f, allocation, labels).run();
+}
+
+}  // namespace vorn::ir

@@ -1,0 +1,241 @@
+// The optimiser: rewrites of the intermediate form that keep every result bit for bit.
+//  - Runtime routines with an exact inline form become instructions: int Mod, Abs and Sgn, float Abs and
+//    Sgn, and Sqr (a correctly rounded square root either way).
+//  - Division and Mod by a constant become multiplications by a magic number and shifts.
+//  - Array descriptors read inside a loop that cannot change them are read once before it (licm.cpp).
+//  - Instructions whose results are never used go.
+#include "compiler/optimize.h"
+
+#include "compiler/liveness.h"
+
+namespace vorn::ir {
+
+namespace {
+
+// Builds the instructions that replace one.
+class Rewrite {
+public:
+    explicit Rewrite(Function& f) : f_(f) {}
+    std::vector<Inst> out;
+
+    int op(Op o, Cls cls, Operand a, Operand b = {}, int dst = none) {
+        Inst i;
+        i.op = o;
+        i.cls = cls;
+        i.a = a;
+        i.b = b;
+        i.dst = dst != none ? dst : f_.newVreg(cls);
+        out.push_back(i);
+        return i.dst;
+    }
+    int set(Op o, Cond c, Operand a, Operand b) {
+        Inst i;
+        i.op = o;
+        i.cls = o == Op::FSet ? Cls::Float : Cls::Int;
+        i.cond = c;
+        i.a = a;
+        i.b = b;
+        i.dst = f_.newVreg(Cls::Int);
+        out.push_back(i);
+        return i.dst;
+    }
+
+private:
+    Function& f_;
+};
+
+Operand reg(int v) { return Operand::reg(v); }
+Operand imm(int32_t v) { return Operand::imm(v); }
+
+// The inline form of a call, or false when there is none.
+bool inlineCall(Function& f, const Symbols& symbols, const Inst& call, Rewrite& r) {
+    const Callee& callee = f.callees[static_cast<size_t>(call.target)];
+    if (callee.function || call.dst == none) return false;
+    const std::string& name = symbols.name(callee.symbol);
+    const Operand& a = call.args.empty() ? Operand{} : call.args[0];
+    if (name == "__vnMod") {
+        r.op(Op::Mod, Cls::Int, a, call.args[1], call.dst);
+    } else if (name == "__vnAbs") {
+        // (a Xor s) - s with s the sign: -2147483648 stays as it is, as the routine leaves it.
+        int sign = r.op(Op::Sar, Cls::Int, a, imm(31));
+        int flipped = r.op(Op::Xor, Cls::Int, a, reg(sign));
+        r.op(Op::Sub, Cls::Int, reg(flipped), reg(sign), call.dst);
+    } else if (name == "__vnSgn") {
+        int positive = r.set(Op::Set, CondG, a, imm(0));
+        int negative = r.set(Op::Set, CondL, a, imm(0));
+        r.op(Op::Sub, Cls::Int, reg(positive), reg(negative), call.dst);
+    } else if (name == "__vnFAbs") {
+        r.op(Op::FAbs, Cls::Float, a, {}, call.dst);
+    } else if (name == "__vnFSgn") {
+        // 1 above 0, 0 at either zero, -1 below 0 and for NaN: 2 * (a > 0) - (a <> 0).
+        int positive = r.set(Op::FSet, CondG, a, imm(0));
+        int nonzero = r.set(Op::FSet, CondNE, a, imm(0));
+        int twice = r.op(Op::Add, Cls::Int, reg(positive), reg(positive));
+        int sign = r.op(Op::Sub, Cls::Int, reg(twice), reg(nonzero));
+        r.op(Op::IntToFloat, Cls::Float, reg(sign), {}, call.dst);
+    } else if (name == "_fsqr") {
+        r.op(Op::FSqrt, Cls::Float, a, {}, call.dst);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+struct Magic {
+    int32_t multiplier;
+    int shift;
+};
+
+// The magic number and shift of signed division by d (|d| >= 2, not a power of two), after Hacker's
+// Delight, figure 10-1.
+Magic magicFor(int32_t d) {
+    const uint32_t two31 = 0x80000000u;
+    uint32_t ad = d < 0 ? 0u - static_cast<uint32_t>(d) : static_cast<uint32_t>(d);
+    uint32_t t = two31 + (static_cast<uint32_t>(d) >> 31);
+    uint32_t anc = t - 1 - t % ad;
+    int p = 31;
+    uint32_t q1 = two31 / anc, r1 = two31 - q1 * anc, q2 = two31 / ad, r2 = two31 - q2 * ad, delta;
+    do {
+        ++p;
+        q1 *= 2, r1 *= 2;
+        if (r1 >= anc) ++q1, r1 -= anc;
+        q2 *= 2, r2 *= 2;
+        if (r2 >= ad) ++q2, r2 -= ad;
+        delta = ad - r2;
+    } while (q1 < delta || (q1 == delta && r1 == 0));
+    int32_t m = static_cast<int32_t>(q2 + 1);
+    return {d < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(m)) : m, p - 32};
+}
+
+// n / d truncating toward zero for a constant d other than 0, 1 and -1.
+int quotient(Rewrite& r, Operand n, int32_t d) {
+    uint32_t ad = d < 0 ? 0u - static_cast<uint32_t>(d) : static_cast<uint32_t>(d);
+    int q;
+    if ((ad & (ad - 1)) == 0) {
+        // A power of two: shift, after adding 2^k - 1 to a negative dividend so that it rounds toward zero.
+        int k = __builtin_ctz(ad);
+        int sign = r.op(Op::Sar, Cls::Int, n, imm(31));
+        int bias = r.op(Op::Shr, Cls::Int, reg(sign), imm(32 - k));
+        int biased = r.op(Op::Add, Cls::Int, reg(bias), n);
+        q = r.op(Op::Sar, Cls::Int, reg(biased), imm(k));
+        if (d < 0) q = r.op(Op::Neg, Cls::Int, reg(q));
+        return q;
+    }
+    Magic magic = magicFor(d);
+    q = r.op(Op::MulHigh, Cls::Int, n, imm(magic.multiplier));
+    if (d > 0 && magic.multiplier < 0) q = r.op(Op::Add, Cls::Int, reg(q), n);
+    if (d < 0 && magic.multiplier > 0) q = r.op(Op::Sub, Cls::Int, reg(q), n);
+    if (magic.shift) q = r.op(Op::Sar, Cls::Int, reg(q), imm(magic.shift));
+    int negative = r.op(Op::Shr, Cls::Int, reg(q), imm(31));
+    return r.op(Op::Add, Cls::Int, reg(q), reg(negative));
+}
+
+bool reduceDivision(const Inst& i, Rewrite& r) {
+    if ((i.op != Op::Div && i.op != Op::Mod) || !i.b.isImm() || i.b.value == 0 || i.b.value == INT32_MIN) return false;
+    int32_t d = i.b.value;
+    if (d == 1 || d == -1) {
+        if (i.op == Op::Mod) r.op(Op::Mov, Cls::Int, imm(0), {}, i.dst);
+        else r.op(d == 1 ? Op::Mov : Op::Neg, Cls::Int, i.a, {}, i.dst);
+        return true;
+    }
+    int q = quotient(r, i.a, d);
+    if (i.op == Op::Div) {
+        r.op(Op::Mov, Cls::Int, reg(q), {}, i.dst);
+    } else {
+        int product = r.op(Op::Mul, Cls::Int, reg(q), imm(d));
+        r.op(Op::Sub, Cls::Int, i.a, reg(product), i.dst);
+    }
+    return true;
+}
+
+void rewriteInstructions(Function& f, const Symbols& symbols) {
+    for (Block& b : f.blocks) {
+        std::vector<Inst> insts;
+        insts.reserve(b.insts.size());
+        for (Inst& i : b.insts) {
+            Rewrite r(f);
+            if ((i.op == Op::Call && inlineCall(f, symbols, i, r)) || reduceDivision(i, r)) {
+                // A reduced Mod may itself have a constant divisor.
+                for (Inst& replaced : r.out) {
+                    Rewrite again(f);
+                    if (reduceDivision(replaced, again)) insts.insert(insts.end(), again.out.begin(), again.out.end());
+                    else insts.push_back(replaced);
+                }
+            } else {
+                insts.push_back(std::move(i));
+            }
+        }
+        b.insts = std::move(insts);
+    }
+}
+
+// Instructions with no effect but their result. Loads stay (a load through a bad pointer ends the run), as
+// do division and Mod (by zero they fault).
+bool pure(const Inst& i) {
+    switch (i.op) {
+    case Op::Mov:
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::And:
+    case Op::Or:
+    case Op::Xor:
+    case Op::Shl:
+    case Op::Shr:
+    case Op::Sar:
+    case Op::MulHigh:
+    case Op::Neg:
+    case Op::Not:
+    case Op::Set:
+    case Op::FSet:
+    case Op::FAdd:
+    case Op::FSub:
+    case Op::FMul:
+    case Op::FDiv:
+    case Op::FNeg:
+    case Op::FAbs:
+    case Op::FSqrt:
+    case Op::IntToFloat:
+    case Op::FloatToInt:
+    case Op::Lea: return true;
+    default: return false;
+    }
+}
+
+void removeDeadCode(Function& f) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        Liveness live = computeLiveness(f);
+        for (size_t b = 0; b < f.blocks.size(); ++b) {
+            Bits& alive = live.out[b];
+            std::vector<Inst>& insts = f.blocks[b].insts;
+            std::vector<bool> dead(insts.size());
+            for (size_t k = insts.size(); k-- > 0;) {
+                const Inst& i = insts[k];
+                if (i.dst != none && pure(i) && !alive.test(i.dst)) {
+                    dead[k] = changed = true;
+                    continue;
+                }
+                if (i.dst != none) alive.reset(i.dst);
+                forEachUse(i, [&](int v) { alive.set(v); });
+            }
+            size_t kept = 0;
+            for (size_t k = 0; k < insts.size(); ++k) {
+                if (dead[k]) continue;
+                if (kept != k) insts[kept] = std::move(insts[k]);
+                ++kept;
+            }
+            insts.resize(kept);
+        }
+    }
+}
+
+}  // namespace
+
+void optimize(Function& f, const ProgramFacts& facts, const Symbols& symbols) {
+    rewriteInstructions(f, symbols);
+    hoistLoopInvariants(f, facts, symbols);
+    removeDeadCode(f);
+}
+
+}  // namespace vorn::ir

@@ -1,0 +1,27 @@
+// The optimiser's passes and what it knows of the whole program.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+
+#include "compiler/ir.h"
+
+namespace vorn::ir {
+
+// The module symbols each program function may store into, itself or through the functions it calls:
+// global variables ("_v" names) and array descriptors ("_a" names, changed by Dim). Nothing else changes
+// them: the runtime never calls back into the program, and it stores into a variable only when handed its
+// address (strings and objects).
+struct ProgramFacts {
+    std::map<const FunctionDecl*, std::set<std::string>> stores;
+};
+
+ProgramFacts programFacts(const Program& program);
+
+void optimize(Function& f, const ProgramFacts& facts, const Symbols& symbols);
+
+// Loads of globals and array descriptors that no instruction of a loop can change move before the loop,
+// one load for each word.
+void hoistLoopInvariants(Function& f, const ProgramFacts& facts, const Symbols& symbols);
+
+}  // namespace vorn::ir
