@@ -259,12 +259,12 @@ void Emitter::applyFloat(SseOp op, Xmm x, const Operand& o) {
     else a_.sse(op, x, l.mem);
 }
 
-void Emitter::floatArithmetic(const Inst& i, SseOp op, bool commutes) {
+// The operands keep their order even where the operation commutes: with two NaN operands the result is the
+// first one.
+void Emitter::floatArithmetic(const Inst& i, SseOp op) {
     Loc d = loc(i.dst);
     if (d.isReg() && sameLoc(i.a, d)) {
         applyFloat(op, d.reg, i.b);
-    } else if (d.isReg() && commutes && sameLoc(i.b, d)) {
-        applyFloat(op, d.reg, i.a);
     } else if (d.isReg() && !sameLoc(i.b, d)) {
         moveFloatTo(d.reg, i.a);
         applyFloat(op, d.reg, i.b);

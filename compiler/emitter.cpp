@@ -96,10 +96,10 @@ void Emitter::instruction(const Inst& i) {
     case Op::Not: unaryInt(i); break;
     case Op::Set: setFromInts(i); break;
     case Op::FSet: setFromFloats(i); break;
-    case Op::FAdd: floatArithmetic(i, SseOp::Add, true); break;
-    case Op::FSub: floatArithmetic(i, SseOp::Sub, false); break;
-    case Op::FMul: floatArithmetic(i, SseOp::Mul, true); break;
-    case Op::FDiv: floatArithmetic(i, SseOp::Div, false); break;
+    case Op::FAdd: floatArithmetic(i, SseOp::Add); break;
+    case Op::FSub: floatArithmetic(i, SseOp::Sub); break;
+    case Op::FMul: floatArithmetic(i, SseOp::Mul); break;
+    case Op::FDiv: floatArithmetic(i, SseOp::Div); break;
     case Op::FSqrt: floatSquareRoot(i); break;
     case Op::FNeg:
     case Op::FAbs: floatSign(i); break;

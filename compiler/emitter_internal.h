@@ -61,7 +61,7 @@ private:
     void moveFloatTo(Xmm x, const Operand& o);
     void moveFloat(int dst, const Operand& o);
     void applyFloat(SseOp op, Xmm x, const Operand& o);
-    void floatArithmetic(const Inst& i, SseOp op, bool commutes);
+    void floatArithmetic(const Inst& i, SseOp op);
     void floatSquareRoot(const Inst& i);
     void floatSign(const Inst& i);
     Cond compareFloats(Cond language, const Operand& a, const Operand& b);

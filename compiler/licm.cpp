@@ -115,6 +115,10 @@ public:
         : f_(f), facts_(facts), symbols_(symbols), renamed_(f.vregs.size(), none) {}
 
     void run() {
+        definitions_.assign(f_.vregs.size(), 0);
+        for (const Block& b : f_.blocks)
+            for (const Inst& i : b.insts)
+                if (i.dst != none) ++definitions_[static_cast<size_t>(i.dst)];
         std::vector<Loop> loops = findLoops(f_);
         for (size_t l = 0; l < loops.size(); ++l) {
             int preheader = hoist(loops[l]);
@@ -185,9 +189,18 @@ private:
             load.mem = Address::symbol(word.symbol, word.disp);
             load.dst = f_.newVreg(word.cls);
             renamed_.push_back(none);
+            definitions_.push_back(1);
             for (auto [b, k] : places) {
-                renamed_[static_cast<size_t>(f_.blocks[static_cast<size_t>(b)].insts[k].dst)] = load.dst;
-                removed[b].push_back(k);
+                Inst& old = f_.blocks[static_cast<size_t>(b)].insts[k];
+                if (definitions_[static_cast<size_t>(old.dst)] == 1) {
+                    // A temporary: its uses read the hoisted value instead.
+                    renamed_[static_cast<size_t>(old.dst)] = load.dst;
+                    removed[b].push_back(k);
+                } else {
+                    // A variable, set elsewhere too, takes a copy.
+                    old.op = Op::Mov;
+                    old.a = Operand::reg(load.dst);
+                }
             }
             hoisted.push_back(load);
         }
@@ -236,7 +249,8 @@ private:
     Function& f_;
     const ProgramFacts& facts_;
     const Symbols& symbols_;
-    std::vector<int> renamed_;  // loads replaced by a hoisted one
+    std::vector<int> renamed_;      // loads replaced by a hoisted one
+    std::vector<int> definitions_;  // how many instructions set each virtual register
 };
 
 }  // namespace

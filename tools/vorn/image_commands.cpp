@@ -36,11 +36,11 @@ int buildCommand(int argc, char** argv) {
         }
     }
     if (!args.valid) {
-        std::fprintf(stderr, "usage: vorn build [--debug] PROG.vb [-o EXE]\n"
-                             "       vorn build [--debug] PROG.vb --bundle DIR [--assets FOLDER]\n");
+        std::fprintf(stderr, "usage: vorn build [--debug] [-O0] PROG.vb [-o EXE]\n"
+                             "       vorn build [--debug] [-O0] PROG.vb --bundle DIR [--assets FOLDER]\n");
         return 2;
     }
-    vorn::CompileResult compiled = compileSourceFile(args.source, args.debug);
+    vorn::CompileResult compiled = compileSourceFile(args.source, args.debug, args.optimize);
     if (!compiled.ok()) return 2;
     std::vector<Resource> resources = {{resourceTypeData, moduleResourceId, compiled.image},
                                        {resourceTypeData, lineTableResourceId, compiled.lineTable}};
@@ -57,10 +57,10 @@ int buildCommand(int argc, char** argv) {
 int compileCommand(int argc, char** argv) {
     SourceArguments args = parseSourceArguments(argc, argv, OutputRule::required);
     if (!args.valid) {
-        std::fprintf(stderr, "usage: vorn compile [--debug] PROG.vb -o IMAGE\n");
+        std::fprintf(stderr, "usage: vorn compile [--debug] [-O0] PROG.vb -o IMAGE\n");
         return 2;
     }
-    vorn::CompileResult compiled = compileSourceFile(args.source, args.debug);
+    vorn::CompileResult compiled = compileSourceFile(args.source, args.debug, args.optimize);
     if (!compiled.ok()) return 2;
     if (!writeFile(args.output, compiled.image)) {
         std::fprintf(stderr, "vorn: cannot write %s\n", args.output.c_str());
@@ -75,5 +75,5 @@ int checkCommand(int argc, char** argv) {
         std::fprintf(stderr, "usage: vorn check PROG.vb\n");
         return 2;
     }
-    return compileSourceFile(args.source, args.debug).ok() ? 0 : 2;
+    return compileSourceFile(args.source, args.debug, args.optimize).ok() ? 0 : 2;
 }

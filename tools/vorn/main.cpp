@@ -17,7 +17,8 @@ static const char usageText[] =
     "       vorn pack IMAGE -o EXE                  write a stand-alone executable carrying a module image\n"
     "       vorn help [NAME]                        list the commands, or show one of them\n"
     "       vorn lsp                                serve an editor as a language server\n"
-    "       vorn --version                          show the version\n";
+    "       vorn --version                          show the version\n"
+    "run, build and compile take -O0: compile without the optimiser\n";
 
 int main(int argc, char** argv) {
     if (argc < 2) {

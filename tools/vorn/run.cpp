@@ -59,7 +59,7 @@ std::string sourceFolder(const std::string& path) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: vorn run [--release] PROG.vb [ARGS...]\n");
+    std::fprintf(stderr, "usage: vorn run [--release] [-O0] PROG.vb [ARGS...]\n");
     return 2;
 }
 
@@ -67,13 +67,17 @@ int usage() {
 
 int runCommand(int argc, char** argv) {
     int first = 0;
-    bool debug = true;
-    for (; first < argc && (argv[first] == std::string("--debug") || argv[first] == std::string("--release")); ++first)
-        debug = argv[first] == std::string("--debug");
+    bool debug = true, optimize = true;
+    for (; first < argc && argv[first][0] == '-'; ++first) {
+        std::string option = argv[first];
+        if (option == "--debug" || option == "--release") debug = option == "--debug";
+        else if (option == "-O0") optimize = false;
+        else return usage();
+    }
     if (first >= argc) return usage();
     std::string path = argv[first];
 
-    vorn::CompileResult compiled = compileSourceFile(path, debug);
+    vorn::CompileResult compiled = compileSourceFile(path, debug, optimize);
     if (!compiled.ok()) return 2;
 
     RuntimeInterface* runtime = runtimeGetRuntime();

@@ -40,7 +40,7 @@ static bool readable(const std::string& path) {
     return file != nullptr;
 }
 
-vorn::CompileResult compileSourceFile(const std::string& path, bool debug) {
+vorn::CompileResult compileSourceFile(const std::string& path, bool debug, bool optimize) {
     if (!readable(path)) {
         std::fprintf(stderr, "vorn: cannot open '%s'\n", path.c_str());
         vorn::CompileResult result;
@@ -49,6 +49,7 @@ vorn::CompileResult compileSourceFile(const std::string& path, bool debug) {
     }
     vorn::CompileOptions options;
     options.debug = debug;
+    options.optimize = optimize;
     vorn::CompileResult result = vorn::compileFile(path, registeredNames(), options);
     for (const vorn::CompileError& error : result.errors) printDiagnostic(error);
     for (const vorn::CompileError& warning : result.warnings) printDiagnostic(warning);
@@ -68,6 +69,7 @@ SourceArguments parseSourceArguments(int argc, char** argv, OutputRule rule) {
         bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
         if (arg == "--debug") args.debug = true;
         else if (arg == "--release") args.debug = false;
+        else if (arg == "-O0") args.optimize = false;
         else if (arg == "-o" && hasValue) args.output = argv[++i];
         else if (arg == "--bundle" && hasValue && rule == OutputRule::build) args.bundle = argv[++i];
         else if (arg == "--assets" && hasValue && rule == OutputRule::build) args.assets = argv[++i];

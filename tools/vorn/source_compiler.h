@@ -7,15 +7,17 @@
 #include "compiler/compiler.h"
 
 // Compiles path; prints every error and warning. The result's image is empty when there were errors.
-vorn::CompileResult compileSourceFile(const std::string& path, bool debug);
+// Without optimize the compiler takes its plain code path (-O0).
+vorn::CompileResult compileSourceFile(const std::string& path, bool debug, bool optimize = true);
 
 // The name of the program in PROG.vb (or in PROG): PROG.
 std::string programName(const std::string& source);
 
-// Parses "[--debug | --release] PROG.vb [-o OUT]" style arguments shared by build, compile and check;
+// Parses "[--debug | --release] [-O0] PROG.vb [-o OUT]" style arguments shared by build, compile and check;
 // build also takes "--bundle DIR [--assets FOLDER]" instead of -o, and needs neither.
 struct SourceArguments {
     bool debug = false;
+    bool optimize = true;
     std::string source;
     std::string output;
     std::string bundle;
