@@ -21,7 +21,7 @@ std::vector<uint8_t> generateImage(Program& program, const CompileOptions& optio
 
     for (FunctionDecl& f : program.functions) {  // the main program first: its code starts the image
         ir::Function function = ir::lowerFunction(program, f, symbols, options, data);
-        if (options.optimize) ir::optimize(function, facts, symbols);
+        if (options.optimize) ir::optimize(function, facts, symbols, data);
         ir::Allocation allocation = ir::allocateRegisters(function, options.optimize);
         ir::emitFunction(assembler, data, symbols, function, allocation, labels);
     }

@@ -63,21 +63,25 @@ void Emitter::moveInt(int dst, const Operand& o) {
     }
 }
 
-// r = r op o
+// r = r op o, o a constant or a virtual register (the lowering gives arithmetic no addresses).
 void Emitter::applyInt(Alu op, Reg r, const Operand& o) {
     if (o.isImm()) {
         a_.alu(op, r, o.value);
-    } else if (o.isReg() && !loc(o.value).isReg()) {
-        a_.alu(op, r, loc(o.value).mem);
-    } else {
-        a_.alu(op, r, intInReg(o, EDX));
+        return;
     }
+    Loc l = loc(o.value);
+    if (l.isReg()) a_.alu(op, r, static_cast<Reg>(l.reg));
+    else a_.alu(op, r, l.mem);
 }
 
 void Emitter::applyMul(Reg r, const Operand& o) {
-    if (o.isImm()) a_.imulImm(r, r, o.value);
-    else if (o.isReg() && !loc(o.value).isReg()) a_.imul(r, loc(o.value).mem);
-    else a_.imul(r, intInReg(o, EDX));
+    if (o.isImm()) {
+        a_.imulImm(r, r, o.value);
+        return;
+    }
+    Loc l = loc(o.value);
+    if (l.isReg()) a_.imul(r, static_cast<Reg>(l.reg));
+    else a_.imul(r, l.mem);
 }
 
 // dst = a op b on a two-operand machine: in dst's own register when it has one, else in ECX.
@@ -131,11 +135,15 @@ void Emitter::shift(const Inst& i, Shift op) {
         twoAddressWith(i, false, [&](Reg r, const Operand&) { a_.shiftImm(op, r, i.b.value); });
         return;
     }
+    // The count goes to CL first, so that the value may then take the count's register.
     moveIntTo(ECX, i.b);
-    Reg r = d.isReg() && !sameLoc(i.b, d) ? static_cast<Reg>(d.reg) : EDX;
-    if (!sameLoc(i.a, Loc{r, {}}) || r == EDX) moveIntTo(r, i.a);
-    a_.shiftCl(op, r);
-    storeInt(d, r);
+    if (d.isReg()) {
+        if (!sameLoc(i.a, d) || sameLoc(i.b, d)) moveIntTo(static_cast<Reg>(d.reg), i.a);
+        a_.shiftCl(op, static_cast<Reg>(d.reg));
+        return;
+    }
+    if (!sameLoc(i.a, d)) copyToMemory(d.mem, i.a);
+    a_.shiftCl(op, d.mem);
 }
 
 // Truncating division and remainder. A divisor of -1 negates (the remainder is 0), so that
@@ -332,10 +340,10 @@ void Emitter::setFromFloats(const Inst& i) {
         setFlag(c, i.dst);
         return;
     }
-    // Equal and ordered; or unequal or unordered.
+    // Equal and ordered; or unequal or unordered: the two flags in CL and CH, combined in CL.
     a_.setcc(c, ECX);
-    a_.setcc(i.cond == CondE ? CondNP : CondP, EDX);
-    a_.alu(i.cond == CondE ? Alu::And : Alu::Or, ECX, EDX);
+    a_.setccHigh(i.cond == CondE ? CondNP : CondP, ECX);
+    a_.aluLowHigh(i.cond == CondE ? Alu::And : Alu::Or, ECX);
     Loc d = loc(i.dst);
     if (d.isReg()) {
         a_.movzxByte(static_cast<Reg>(d.reg), ECX);
@@ -373,7 +381,9 @@ void Emitter::floatToInt(const Inst& i) {
 void Emitter::loadFrom(const Inst& i) {
     Mem m = memOf(i.mem);
     Loc d = loc(i.dst);
-    if (i.cls == Cls::Float && d.isReg()) {
+    if (!d.isReg() && m.symbol.empty() && m.base == d.mem.base && m.index == NoReg && m.disp == d.mem.disp) {
+        return;  // a parameter left in its own slot
+    } else if (i.cls == Cls::Float && d.isReg()) {
         a_.movssLoad(d.reg, m);
     } else if (d.isReg()) {
         a_.movRegMem(static_cast<Reg>(d.reg), m);
@@ -395,16 +405,32 @@ void Emitter::storeTo(const Inst& i) {
         else a_.movMemReg(m, static_cast<Reg>(l.reg));
         return;
     }
-    // The value comes through a scratch register the address does not use.
-    bool usesEcx = m.base == ECX || m.index == ECX, usesEdx = m.base == EDX || m.index == EDX;
-    Reg value = usesEcx ? EDX : ECX;
-    if (usesEcx && usesEdx) {
-        a_.lea(ECX, m);
-        m = Mem::at(ECX);
-        value = EDX;
+    if (m.base == ECX || m.index == ECX) {
+        copyToMemory(m, i.a);  // the address holds the scratch register
+        return;
     }
-    moveIntTo(value, i.a);
-    a_.movMemReg(m, value);
+    moveIntTo(ECX, i.a);
+    a_.movMemReg(m, ECX);
+}
+
+// [m] = o without a register: through the stack.
+void Emitter::copyToMemory(const Mem& m, const Operand& o) {
+    switch (o.kind) {
+    case Operand::Imm: a_.movMemImm(m, o.value); return;
+    case Operand::Symbol: a_.pushSymbol(symbols_.name(o.value)); break;
+    case Operand::Frame:
+        a_.push(EBP);
+        if (o.value != none) a_.aluMemImm(Alu::Add, Mem::at(ESP), slotOffsets_[static_cast<size_t>(o.value)]);
+        break;
+    default:
+        if (loc(o.value).isReg()) {
+            a_.movMemReg(m, static_cast<Reg>(loc(o.value).reg));
+            return;
+        }
+        a_.push(loc(o.value).mem);
+        break;
+    }
+    a_.pop(m);
 }
 
 void Emitter::leaOf(const Inst& i) {

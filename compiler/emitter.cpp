@@ -58,8 +58,8 @@ bool Emitter::sameLoc(const Operand& o, const Loc& l) const {
     return l.mem.base == other.mem.base && l.mem.disp == other.mem.disp;
 }
 
-// The memory an address names; spilled base and index registers are loaded into ECX and EDX, as is a
-// symbol's address when the word is past its start (relocated fields hold no addends).
+// The memory an address names, with ECX for what is not in a register: a symbol's address when the word is
+// past its start (relocated fields hold no addends), a spilled base or index, or both added up.
 Mem Emitter::memOf(const Address& at) {
     switch (at.kind) {
     case Address::Frame: return slotMem(at.base, at.disp);
@@ -69,10 +69,22 @@ Mem Emitter::memOf(const Address& at) {
         return Mem::at(ECX, at.disp);
     default: break;
     }
-    Reg base = intInReg(Operand::reg(at.base), ECX);
-    if (at.index == none) return Mem::at(base, at.disp);
-    Reg index = intInReg(Operand::reg(at.index), EDX);
-    return Mem::indexed(base, index, at.scale, at.disp);
+    Loc base = loc(at.base);
+    if (at.index == none) return Mem::at(base.isReg() ? static_cast<Reg>(base.reg) : intInReg(Operand::reg(at.base), ECX), at.disp);
+    Loc index = loc(at.index);
+    if (base.isReg() && index.isReg()) return Mem::indexed(static_cast<Reg>(base.reg), static_cast<Reg>(index.reg), at.scale, at.disp);
+    if (base.isReg()) {
+        a_.movRegMem(ECX, index.mem);
+        return Mem::indexed(static_cast<Reg>(base.reg), ECX, at.scale, at.disp);
+    }
+    if (index.isReg()) {
+        a_.movRegMem(ECX, base.mem);
+        return Mem::indexed(ECX, static_cast<Reg>(index.reg), at.scale, at.disp);
+    }
+    a_.movRegMem(ECX, index.mem);
+    if (at.scale > 1) a_.shiftImm(Shift::Shl, ECX, __builtin_ctz(at.scale));
+    a_.alu(Alu::Add, ECX, base.mem);
+    return Mem::at(ECX, at.disp);
 }
 
 // ---- instructions

@@ -1,9 +1,9 @@
 // The emitter's class, shared by emitter.cpp (frames, control flow, calls) and emit_operations.cpp
 // (arithmetic, comparisons, memory, conversions).
 //
-// A virtual register is in a machine register or in a frame slot. ECX and EDX are scratch registers for
-// the int instructions (loading spilled operands and addresses, shift counts, set results), XMM0 for the
-// float ones; EAX is also used by division and wide multiplication, which the allocator knows.
+// A virtual register is in a machine register or in a frame slot. ECX is the scratch register of the int
+// instructions (spilled operands and addresses, shift counts, set results), XMM0 that of the float ones;
+// EAX and EDX are also used by division and wide multiplication, which the allocator knows.
 #pragma once
 #include "compiler/emitter.h"
 
@@ -42,6 +42,7 @@ private:
     void moveIntTo(Reg r, const Operand& o);
     void moveInt(int dst, const Operand& o);
     void storeInt(const Loc& d, Reg r);
+    void copyToMemory(const Mem& m, const Operand& o);
     void applyInt(Alu op, Reg r, const Operand& o);
     void applyMul(Reg r, const Operand& o);
     template <class Apply>

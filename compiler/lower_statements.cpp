@@ -304,6 +304,10 @@ void Lowering::returnStatement(Node* n) {
         emit(std::move(ret));
         return;
     }
+    if (sum_ != none) {
+        sumReturn(n);
+        return;
+    }
     if (n->lhs) {
         Operand value = expr(n->lhs);
         if (n->lhs->type.is(Kind::Object)) {
@@ -326,6 +330,13 @@ void Lowering::returnStatement(Node* n) {
             null.a = Operand::imm(0);
             emit(std::move(null));
             place(keep);
+        } else if (directReturns_) {
+            Inst ret;
+            ret.op = Op::Ret;
+            ret.cls = clsOf(n->lhs->type);
+            ret.a = value;
+            emit(std::move(ret));
+            return;
         } else {
             Inst mov;
             mov.op = Op::Mov;
@@ -336,6 +347,57 @@ void Lowering::returnStatement(Node* n) {
         }
     }
     jump(returnBlock_);
+}
+
+bool Lowering::isSumWithItself(const Node* value) const {
+    return value && value->kind == NodeKind::Binary && value->name == "+" && value->type.is(Kind::Int) &&
+           value->rhs->kind == NodeKind::Call && value->rhs->func == &fd_;
+}
+
+bool Lowering::returnsSumWithItself(const std::vector<Node*>& body) const {
+    for (const Node* n : body) {
+        if (n->kind == NodeKind::Return && isSumWithItself(n->lhs)) return true;
+        if (returnsSumWithItself(n->body) || returnsSumWithItself(n->elseBody)) return true;
+        for (const Branch& b : n->branches)
+            if (returnsSumWithItself(b.body)) return true;
+        for (const CaseClause& c : n->cases)
+            if (returnsSumWithItself(c.body)) return true;
+    }
+    return false;
+}
+
+// A Return of a function that sums its own results: "Return x + f(args)" adds x to the sum and starts again
+// with args (evaluated in the order the call would have them); any other Return gives the sum plus its value.
+void Lowering::sumReturn(Node* n) {
+    if (isSumWithItself(n->lhs)) {
+        Operand x = expr(n->lhs->lhs);
+        std::vector<Operand> args;
+        for (Node* a : n->lhs->rhs->args) args.push_back(inRegisterOrImm(expr(a), clsOf(a->type)));
+        Inst add;
+        add.op = Op::Add;
+        add.dst = sum_;
+        add.a = Operand::reg(sum_);
+        add.b = inRegisterOrImm(x, Cls::Int);
+        emit(std::move(add));
+        // Every argument is read before any parameter changes.
+        std::vector<Operand> copies;
+        for (size_t k = 0; k < args.size(); ++k) copies.push_back(Operand::reg(op(Op::Mov, f_.vregs[static_cast<size_t>(vregOf(fd_.params[k]))], args[k])));
+        for (size_t k = 0; k < args.size(); ++k) {
+            Inst mov;
+            mov.op = Op::Mov;
+            mov.cls = clsOf(fd_.params[k]->type);
+            mov.dst = vregOf(fd_.params[k]);
+            mov.a = copies[k];
+            emit(std::move(mov));
+        }
+        jump(restart_);
+        return;
+    }
+    Inst ret;
+    ret.op = Op::Ret;
+    ret.a = n->lhs ? Operand::reg(op(Op::Add, Cls::Int, Operand::reg(sum_), inRegisterOrImm(expr(n->lhs), Cls::Int)))
+                   : Operand::reg(sum_);
+    emit(std::move(ret));
 }
 
 void Lowering::selectStatement(Node* n) {

@@ -6,7 +6,7 @@ namespace vorn::ir {
 
 Lowering::Lowering(Program& program, FunctionDecl& f, Symbols& symbols, const CompileOptions& options,
                    ModuleData& data)
-    : p_(program), fd_(f), symbols_(symbols), data_(data), debug_(options.debug) {
+    : p_(program), fd_(f), symbols_(symbols), data_(data), debug_(options.debug), optimize_(options.optimize) {
     f_.decl = &f;
 }
 
@@ -159,20 +159,40 @@ Operand Lowering::addressOf(const Variable* v) const {
 }
 
 void Lowering::prologue() {
+    // Parameters: ints and floats are read into virtual registers, the others stay in their slots.
+    bool numbersOnly = true;
+    for (Variable* v : fd_.params) {
+        int slot = f_.newSlot(v->offset);
+        if (!v->type.isNumber()) {
+            slots_[v] = slot;
+            numbersOnly = false;
+            continue;
+        }
+        int value = load(Address::frame(slot), clsOf(v->type));
+        f_.homes[static_cast<size_t>(value)] = slot;
+        vregs_[v] = value;
+    }
+    if (fd_.isMain) {
+        gosubs_ = op(Op::Mov, Cls::Int, Operand::imm(0));
+    } else {
+        result_ = op(Op::Mov, clsOf(fd_.result), Operand::imm(0));
+        // With nothing to release or report on the way out, a Return leaves at once.
+        directReturns_ = !debug_ && !fd_.result.is(Kind::Object);
+        for (const Variable* v : fd_.locals)
+            if (v->vector || v->type.is(Kind::String) || v->type.is(Kind::Object)) directReturns_ = false;
+    }
+    if (optimize_ && directReturns_ && numbersOnly && fd_.result.is(Kind::Int) && returnsSumWithItself(*fd_.body)) {
+        // "Return x + f(...)" in f itself adds x to a sum and starts f again with the new arguments: a loop
+        // instead of a call. Wrapping int addition is associative, so the sums are the same.
+        sum_ = op(Op::Mov, Cls::Int, Operand::imm(0));
+        restart_ = newBlock();
+        place(restart_);
+    }
     for (Variable* v : fd_.locals) {
-        bool number = v->type.isNumber();
+        if (v->storage == Variable::Param) continue;
         if (v->vector) {
             vregs_[v] = temp();
-        } else if (v->storage == Variable::Param) {
-            int slot = f_.newSlot(v->offset);
-            if (!number) {
-                slots_[v] = slot;
-                continue;
-            }
-            int value = load(Address::frame(slot), clsOf(v->type));
-            f_.homes[static_cast<size_t>(value)] = slot;
-            vregs_[v] = value;
-        } else if (number) {
+        } else if (v->type.isNumber()) {
             // Every local starts at 0; the optimiser drops the zero where it is never read.
             int value = temp(clsOf(v->type));
             vregs_[v] = value;
@@ -186,11 +206,6 @@ void Lowering::prologue() {
             slots_[v] = f_.newSlot();
             store(Address::frame(slots_[v]), Operand::imm(0));
         }
-    }
-    if (fd_.isMain) {
-        gosubs_ = op(Op::Mov, Cls::Int, Operand::imm(0));
-    } else {
-        result_ = op(Op::Mov, clsOf(fd_.result), Operand::imm(0));
     }
     firstTemp_ = static_cast<int>(f_.vregs.size());
     if (debug_) {
@@ -235,7 +250,7 @@ void Lowering::epilogue() {
     ret.op = Op::Ret;
     if (!fd_.isMain) {
         ret.cls = clsOf(fd_.result);
-        ret.a = Operand::reg(result_);
+        ret.a = sum_ != none ? Operand::reg(sum_) : directReturns_ ? Operand::imm(0) : Operand::reg(result_);
     }
     emit(std::move(ret));
 }

@@ -59,6 +59,9 @@ private:
     void forLoop(Node* n);
     void forEachLoop(Node* n);
     void returnStatement(Node* n);
+    bool returnsSumWithItself(const std::vector<Node*>& body) const;
+    bool isSumWithItself(const Node* value) const;
+    void sumReturn(Node* n);
     void selectStatement(Node* n);
     void dim(Node* n);
     void assign(Node* target, Node* value);
@@ -91,6 +94,7 @@ private:
     Symbols& symbols_;
     ModuleData& data_;
     bool debug_;
+    bool optimize_;
     Function f_;
     int current_ = none;  // the block being filled
     std::map<const Variable*, int> vregs_;  // int and float locals, parameters and hidden values
@@ -99,6 +103,9 @@ private:
     std::map<const LabelDecl*, int> labelBlocks_;
     int returnBlock_ = none;
     int result_ = none;      // the function's result
+    bool directReturns_ = false;  // a Return leaves straight away: there is nothing to release
+    int sum_ = none;      // "Return x + f(...)" in f: the sum of the x so far
+    int restart_ = none;  // where f starts again, after its parameters
     int gosubs_ = none;      // the main program's count of pending Gosubs
     const Node* taken_ = nullptr;  // the operand of the assignment being made that is taken, not copied
     int loopDepth_ = 0;

@@ -1,12 +1,17 @@
 // The optimiser: rewrites of the intermediate form that keep every result bit for bit.
 //  - Runtime routines with an exact inline form become instructions: int Mod, Abs and Sgn, float Abs and
 //    Sgn, and Sqr (a correctly rounded square root either way).
+//  - A string joined with a text constant or a number's text has the piece appended without making a
+//    string of it first, and a chain of joins becomes one call that appends every piece.
 //  - Division and Mod by a constant become multiplications by a magic number and shifts.
 //  - Array descriptors read inside a loop that cannot change them are read once before it (licm.cpp).
 //  - Instructions whose results are never used go.
 #include "compiler/optimize.h"
 
+#include <algorithm>
+
 #include "compiler/liveness.h"
+#include "compiler/module_data.h"
 
 namespace vorn::ir {
 
@@ -148,12 +153,107 @@ bool reduceDivision(const Inst& i, Rewrite& r) {
     return true;
 }
 
-void rewriteInstructions(Function& f, const Symbols& symbols) {
+int calleeNamed(Function& f, Symbols& symbols, const char* name) {
+    int s = symbols.id(name);
+    for (size_t c = 0; c < f.callees.size(); ++c)
+        if (f.callees[c].symbol == s && !f.callees[c].function) return static_cast<int>(c);
+    f.callees.push_back({s, nullptr, false});
+    return static_cast<int>(f.callees.size() - 1);
+}
+
+const std::string& calleeName(const Function& f, const Symbols& symbols, const Inst& call) {
+    static const std::string program;
+    const Callee& callee = f.callees[static_cast<size_t>(call.target)];
+    return callee.function ? program : symbols.name(callee.symbol);
+}
+
+// Concat(a, piece) right after the piece was made (and used nowhere else): the piece is appended instead.
+bool appendInstead(Function& f, Symbols& symbols, const std::vector<int>& uses, std::vector<Inst>& out, Inst& concat) {
+    if (concat.op != Op::Call || calleeName(f, symbols, concat) != "__vnStrConcat" || out.empty()) return false;
+    Inst& piece = out.back();
+    const Operand& b = concat.args[1];
+    if (piece.op != Op::Call || !b.isReg() || piece.dst != b.value || uses[static_cast<size_t>(b.value)] != 1) return false;
+    const std::string& made = calleeName(f, symbols, piece);
+    const char* append = made == "__vnStrConst"       ? "__vnStrAppendText"
+                         : made == "__vnStrFromInt"   ? "__vnStrAppendInt"
+                         : made == "__vnStrFromFloat" ? "__vnStrAppendFloat"
+                                                      : nullptr;
+    if (!append) return false;
+    concat.target = calleeNamed(f, symbols, append);
+    concat.args[1] = piece.args[0];
+    out.back() = std::move(concat);
+    return true;
+}
+
+// The pieces a chain of appends adds, in order: a letter for each (see _vnStrAppendPieces) and its argument.
+struct Pieces {
+    std::string kinds;
+    std::vector<Operand> args;
+};
+
+bool pieceOf(const std::string& callee, char& kind) {
+    kind = callee == "__vnStrAppendText"    ? 'T'
+           : callee == "__vnStrAppendInt"   ? 'I'
+           : callee == "__vnStrAppendFloat" ? 'F'
+           : callee == "__vnStrConcat"      ? 'S'
+                                            : 0;
+    return kind != 0;
+}
+
+// Appends to a string that the append before made (and nothing else uses) join that append: one call adds
+// every piece. The pieces are computed first, then appended; nothing but the chain sees the string
+// between, so the order is the same to the program.
+void mergeAppends(Function& f, Symbols& symbols, ModuleData& data, const std::vector<int>& uses, std::vector<Inst>& insts) {
+    std::map<int, size_t> chainEnds;  // a chain's result and the index of its last call
+    std::map<size_t, Pieces> chains;  // by the index of the call that carries them
+    std::vector<bool> joined(insts.size());  // calls whose pieces a later call took
+    for (size_t k = 0; k < insts.size(); ++k) {
+        Inst& i = insts[k];
+        char kind;
+        if (i.op != Op::Call || i.dst == none || !pieceOf(calleeName(f, symbols, i), kind)) continue;
+        Pieces pieces{std::string(1, kind), {i.args[1]}};
+        const Operand& a = i.args[0];
+        auto before = a.isReg() && uses[static_cast<size_t>(a.value)] == 1 ? chainEnds.find(a.value) : chainEnds.end();
+        if (before != chainEnds.end()) {
+            size_t previous = before->second;
+            Pieces& earlier = chains[previous];
+            pieces.kinds = earlier.kinds + pieces.kinds;
+            pieces.args.insert(pieces.args.begin(), earlier.args.begin(), earlier.args.end());
+            i.args[0] = insts[previous].args[0];
+            joined[previous] = true;
+            chains.erase(previous);
+            chainEnds.erase(before);
+        }
+        chains[k] = std::move(pieces);
+        chainEnds[i.dst] = k;
+    }
+    for (auto& [k, pieces] : chains) {
+        if (pieces.kinds.size() < 2) continue;
+        Inst& call = insts[k];
+        call.target = calleeNamed(f, symbols, "__vnStrAppendPieces");
+        Operand a = call.args[0];
+        call.args = {a, Operand::symbol(symbols.id(data.text(pieces.kinds)))};
+        call.args.insert(call.args.end(), pieces.args.begin(), pieces.args.end());
+    }
+    size_t kept = 0;
+    for (size_t k = 0; k < insts.size(); ++k) {
+        if (joined[k]) continue;
+        if (kept != k) insts[kept] = std::move(insts[k]);
+        ++kept;
+    }
+    insts.resize(kept);
+}
+
+void rewriteInstructions(Function& f, Symbols& symbols, ModuleData& data) {
+    std::vector<int> uses(f.vregs.size());
+    for (const Block& b : f.blocks)
+        for (const Inst& i : b.insts) forEachUse(i, [&](int v) { ++uses[static_cast<size_t>(v)]; });
     for (Block& b : f.blocks) {
         std::vector<Inst> insts;
         insts.reserve(b.insts.size());
         for (Inst& i : b.insts) {
             Rewrite r(f);
+            if (appendInstead(f, symbols, uses, insts, i)) continue;
             if ((i.op == Op::Call && inlineCall(f, symbols, i, r)) || reduceDivision(i, r)) {
                 // A reduced Mod may itself have a constant divisor.
                 for (Inst& replaced : r.out) {
@@ -165,6 +265,7 @@ void rewriteInstructions(Function& f, const Symbols& symbols) {
                 insts.push_back(std::move(i));
             }
         }
+        mergeAppends(f, symbols, data, uses, insts);
         b.insts = std::move(insts);
     }
 }
@@ -230,12 +331,45 @@ void removeDeadCode(Function& f) {
     }
 }
 
+// Jumps to blocks that only jump on go straight to where those lead, and blocks nothing reaches any more
+// leave the layout (a block of a source label stays: its label is a symbol of the image).
+void simplifyJumps(Function& f) {
+    std::vector<bool> labelled(f.blocks.size());
+    for (const auto& [label, block] : f.labels) labelled[static_cast<size_t>(block)] = true;
+    auto forwarded = [&](int b) {
+        for (int hops = 0; hops < 64; ++hops) {
+            const std::vector<Inst>& insts = f.blocks[static_cast<size_t>(b)].insts;
+            if (b == 0 || insts.size() != 1 || insts[0].op != Op::Jump || insts[0].target == b) break;
+            b = insts[0].target;
+        }
+        return b;
+    };
+    for (Block& b : f.blocks) {
+        if (b.insts.empty()) continue;
+        Inst& last = b.insts.back();
+        if (last.op == Op::Jump || last.op == Op::Branch || last.op == Op::FBranch || last.op == Op::Gosub) {
+            last.target = forwarded(last.target);
+            if (last.op != Op::Jump) last.other = forwarded(last.other);
+        }
+    }
+    f.linkBlocks();
+    std::vector<bool> kept = labelled;  // and where a Gosub returns to, which a call reaches
+    kept[0] = true;
+    for (const Block& b : f.blocks)
+        if (!b.insts.empty() && b.insts.back().op == Op::Gosub) kept[static_cast<size_t>(b.insts.back().other)] = true;
+    std::vector<int> layout;
+    for (int b : f.layout)
+        if (kept[static_cast<size_t>(b)] || !f.blocks[static_cast<size_t>(b)].predecessors.empty()) layout.push_back(b);
+    f.layout = std::move(layout);
+}
+
 }  // namespace
 
-void optimize(Function& f, const ProgramFacts& facts, const Symbols& symbols) {
-    rewriteInstructions(f, symbols);
+void optimize(Function& f, const ProgramFacts& facts, Symbols& symbols, ModuleData& data) {
+    rewriteInstructions(f, symbols, data);
     hoistLoopInvariants(f, facts, symbols);
     removeDeadCode(f);
+    simplifyJumps(f);
 }
 
 }  // namespace vorn::ir

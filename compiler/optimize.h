@@ -6,6 +6,10 @@
 
 #include "compiler/ir.h"
 
+namespace vorn {
+class ModuleData;
+}
+
 namespace vorn::ir {
 
 // The module symbols each program function may store into, itself or through the functions it calls:
@@ -18,7 +22,7 @@ struct ProgramFacts {
 
 ProgramFacts programFacts(const Program& program);
 
-void optimize(Function& f, const ProgramFacts& facts, const Symbols& symbols);
+void optimize(Function& f, const ProgramFacts& facts, Symbols& symbols, ModuleData& data);
 
 // Loads of globals and array descriptors that no instruction of a loop can change move before the loop,
 // one load for each word.

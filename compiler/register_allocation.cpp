@@ -8,8 +8,8 @@
 // clobbers while it lives, or, when none is free, the least used of it and the intervals holding usable
 // registers goes to a frame slot (a use inside a loop counts eight times one outside it).
 //
-// Int values may have EAX (unless a call, division or wide multiplication happens while they live), EBX,
-// ESI and EDI; ECX and EDX are the emitter's scratch registers. Float values have XMM1 to XMM7, none of
+// Int values may have EAX and EDX (unless a call, division or wide multiplication happens while they live),
+// EBX, ESI and EDI; ECX is the emitter's scratch register. Float values have XMM1 to XMM7, none of
 // which survives a call; XMM0 is the emitter's scratch register.
 #include <algorithm>
 #include <cstdint>
@@ -48,7 +48,7 @@ public:
         }
         intervals_.resize(n);
         buildIntervals();
-        scan(Cls::Int, {EAX, EBX, ESI, EDI});
+        scan(Cls::Int, {EAX, EDX, EBX, ESI, EDI});
         scan(Cls::Float, {1, 2, 3, 4, 5, 6, 7});
         for (Reg r : {EBX, ESI, EDI})
             if (used_[r]) allocation_.savedRegisters.push_back(r);
@@ -75,6 +75,7 @@ private:
                 }
                 if (clobbersCallerSaved(inst)) {
                     clobbers_[EAX].push_back(position + 1);
+                    clobbers_[EDX].push_back(position + 1);
                     if (inst.op == Op::Call)
                         for (int x = 1; x < 8; ++x) clobbers_[8 + x].push_back(position + 1);
                 }

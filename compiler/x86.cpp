@@ -114,6 +114,10 @@ void Assembler::pushSymbol(const std::string& symbol) {
     dword(0);
 }
 void Assembler::pop(Reg reg) { byte(static_cast<uint8_t>(0x58 + reg)); }
+void Assembler::pop(const Mem& mem) {
+    byte(0x8F);
+    modrm(0, mem);
+}
 
 void Assembler::alu(Alu op, Reg dst, Reg src) {
     byte(static_cast<uint8_t>((static_cast<int>(op) << 3) | 0x03));
@@ -211,10 +215,23 @@ void Assembler::shiftCl(Shift op, Reg reg) {
     byte(0xD3);
     modrmReg(static_cast<int>(op), reg);
 }
+void Assembler::shiftCl(Shift op, const Mem& mem) {
+    byte(0xD3);
+    modrm(static_cast<int>(op), mem);
+}
 void Assembler::setcc(Cond cond, Reg byteReg) {
     byte(0x0F);
     byte(static_cast<uint8_t>(0x90 + cond));
     modrmReg(0, byteReg);
+}
+void Assembler::setccHigh(Cond cond, Reg byteReg) {
+    byte(0x0F);
+    byte(static_cast<uint8_t>(0x90 + cond));
+    modrmReg(0, static_cast<Reg>(byteReg + 4));
+}
+void Assembler::aluLowHigh(Alu op, Reg reg) {
+    byte(static_cast<uint8_t>(static_cast<int>(op) << 3));  // op r/m8, r8
+    modrmReg(reg + 4, reg);
 }
 
 void Assembler::jmp(Label label) {

@@ -72,6 +72,7 @@ public:
     void pushImm(int32_t value);
     void pushSymbol(const std::string& symbol);  // the address of a module or runtime symbol
     void pop(Reg reg);
+    void pop(const Mem& mem);
 
     void alu(Alu op, Reg dst, Reg src);
     void alu(Alu op, Reg dst, const Mem& src);
@@ -90,7 +91,10 @@ public:
     void neg(Reg reg);
     void notReg(Reg reg);
     void shiftCl(Shift op, Reg reg);
-    void setcc(Cond cond, Reg byteReg);
+    void shiftCl(Shift op, const Mem& mem);
+    void setcc(Cond cond, Reg byteReg);      // the low byte: AL, CL, DL or BL
+    void setccHigh(Cond cond, Reg byteReg);  // the second byte: AH, CH, DH or BH
+    void aluLowHigh(Alu op, Reg reg);        // low byte op= second byte, e.g. and cl, ch
 
     void jmp(Label label);
     void jcc(Cond cond, Label label);

@@ -95,39 +95,51 @@ void sixDigits(uint32_t bits, char digits[6], int& exponent) {
     }
 }
 
-std::string exponentLayout(const char digits[6], int exponent) {
-    std::string text(1, digits[0]);
-    text += '.';
+// d.ddddde+XXX, trailing zeros of the fraction dropped; returns the end of the text.
+char* exponentLayout(const char digits[6], int exponent, char* out) {
+    *out++ = digits[0];
+    *out++ = '.';
     int fraction = 5;
     while (fraction > 0 && digits[fraction] == '0') --fraction;
-    text.append(digits + 1, fraction);
+    std::memcpy(out, digits + 1, static_cast<size_t>(fraction));
+    out += fraction;
     int shown = exponent - 1;
-    std::string digitsOfExponent = formatInt(shown < 0 ? -shown : shown);
-    text += shown < 0 ? "e-" : "e+";
-    text.append(3 - std::min<size_t>(3, digitsOfExponent.size()), '0');
-    return text + digitsOfExponent;
+    *out++ = 'e';
+    *out++ = shown < 0 ? '-' : '+';
+    shown = shown < 0 ? -shown : shown;
+    *out++ = static_cast<char>('0' + shown / 100);
+    *out++ = static_cast<char>('0' + shown / 10 % 10);
+    *out++ = static_cast<char>('0' + shown % 10);
+    return out;
 }
 
-std::string pointLayout(const char digits[6], int exponent) {
-    std::string text;
+// The digits around a point, at least one after it, trailing zeros after the first dropped.
+char* pointLayout(const char digits[6], int exponent, char* out) {
+    char* start = out;
     if (exponent <= 0) {
-        text = "0.";
-        text.append(-exponent, '0');
-        text.append(digits, 6);
+        *out++ = '0';
+        *out++ = '.';
+        std::memset(out, '0', static_cast<size_t>(-exponent));
+        out += -exponent;
+        std::memcpy(out, digits, 6);
+        out += 6;
     } else if (exponent <= 5) {
-        text.assign(digits, exponent);
-        text += '.';
-        text.append(digits + exponent, 6 - exponent);
+        std::memcpy(out, digits, static_cast<size_t>(exponent));
+        out += exponent;
+        *out++ = '.';
+        std::memcpy(out, digits + exponent, static_cast<size_t>(6 - exponent));
+        out += 6 - exponent;
     } else {
-        text.assign(digits, 6);
-        text.append(exponent - 6, '0');
-        text += ".0";
+        std::memcpy(out, digits, 6);
+        out += 6;
+        std::memset(out, '0', static_cast<size_t>(exponent - 6));
+        out += exponent - 6;
+        *out++ = '.';
+        *out++ = '0';
     }
-    size_t point = text.find('.');
-    size_t end = text.size();
-    while (end - point > 2 && text[end - 1] == '0') --end;
-    text.resize(end);
-    return text;
+    char* point = static_cast<char*>(std::memchr(start, '.', static_cast<size_t>(out - start)));
+    while (out - point > 2 && out[-1] == '0') --out;
+    return out;
 }
 
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -135,33 +147,63 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string formatInt(int value) {
-    char text[12];
-    char* end = text + sizeof text;
-    char* start = end;
+// Written from the last digit back, two digits a step.
+size_t formatIntTo(int value, char* out) {
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    do {
-        *--start = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (value < 0) *--start = '-';
-    return std::string(start, end);
+    size_t digits = 1;
+    for (uint32_t rest = magnitude; rest >= 10; rest /= 10) ++digits;
+    size_t length = digits + (value < 0);
+    char* at = out + length;
+    while (magnitude >= 100) {
+        uint32_t pair = magnitude % 100;
+        magnitude /= 100;
+        at -= 2;
+        std::memcpy(at, pairs + 2 * pair, 2);
+    }
+    if (magnitude >= 10) {
+        at -= 2;
+        std::memcpy(at, pairs + 2 * magnitude, 2);
+    } else {
+        *--at = static_cast<char>('0' + magnitude);
+    }
+    if (value < 0) out[0] = '-';
+    return length;
 }
 
-std::string formatFloat(float value) {
+size_t formatFloatTo(float value, char* out) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     bool negative = bits >> 31;
     uint32_t magnitude = bits & 0x7FFFFFFF;
-    if (magnitude > 0x7F800000) return "NaN";
-    if (magnitude == 0x7F800000) return negative ? "-Infinity" : "Infinity";
-    if (magnitude == 0) return "0.0";  // either sign: -0 is not below 0
+    auto literal = [&](const char* text) {
+        size_t n = std::strlen(text);
+        std::memcpy(out, text, n);
+        return n;
+    };
+    if (magnitude > 0x7F800000) return literal("NaN");
+    if (magnitude == 0x7F800000) return literal(negative ? "-Infinity" : "Infinity");
+    if (magnitude == 0) return literal("0.0");  // either sign: -0 is not below 0
     char digits[6];
     int exponent;
     sixDigits(magnitude, digits, exponent);
-    std::string text = exponent < -2 || exponent > 8 ? exponentLayout(digits, exponent)
-                                                     : pointLayout(digits, exponent);
-    return negative ? "-" + text : text;
+    char* end = out;
+    if (negative) *end++ = '-';
+    end = exponent < -2 || exponent > 8 ? exponentLayout(digits, exponent, end) : pointLayout(digits, exponent, end);
+    return static_cast<size_t>(end - out);
+}
+
+std::string formatInt(int value) {
+    char text[numberTextSize];
+    return std::string(text, formatIntTo(value, text));
+}
+
+std::string formatFloat(float value) {
+    char text[numberTextSize];
+    return std::string(text, formatFloatTo(value, text));
 }
 
 int textToInt(std::string_view text) {

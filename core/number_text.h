@@ -11,6 +11,12 @@ std::string formatInt(int value);
 // "1234570.0", "1.e-004", "1.23457e+008", "NaN", "-Infinity".
 std::string formatFloat(float value);
 
+// The same texts written into a buffer of at least numberTextSize bytes, without a NUL; they return the
+// length. The string operations of compiled code use these, building no string on the way.
+constexpr size_t numberTextSize = 16;
+size_t formatIntTo(int value, char* out);
+size_t formatFloatTo(float value, char* out);
+
 // Leading white space, an optional sign, decimal digits up to the first non-digit; wraps at 32 bits;
 // 0 when there are no digits.
 int textToInt(std::string_view text);

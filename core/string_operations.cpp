@@ -1,6 +1,8 @@
 #include "core/string_operations.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdint>
 #include <cstring>
 
 RtString* _vnStrConst(const char* text) { return newString(text ? std::string_view(text) : std::string_view()); }
@@ -41,7 +43,10 @@ int _vnStrToInt(RtString* string) {
     return value;
 }
 
-RtString* _vnStrFromInt(int value) { return adoptString(formatInt(value)); }
+RtString* _vnStrFromInt(int value) {
+    char text[numberTextSize];
+    return newString(std::string_view(text, formatIntTo(value, text)));
+}
 
 float _vnStrToFloat(RtString* string) {
     float value = textToFloat(stringText(string));
@@ -49,4 +54,73 @@ float _vnStrToFloat(RtString* string) {
     return value;
 }
 
-RtString* _vnStrFromFloat(float value) { return adoptString(formatFloat(value)); }
+RtString* _vnStrFromFloat(float value) {
+    char text[numberTextSize];
+    return newString(std::string_view(text, formatFloatTo(value, text)));
+}
+
+namespace {
+
+RtString* append(RtString* a, std::string_view piece) {
+    if (!a) return newString(piece);
+    growText([&] { a->text.append(piece); });
+    return a;
+}
+
+}  // namespace
+
+RtString* _vnStrAppendText(RtString* a, const char* text) { return append(a, text ? std::string_view(text) : std::string_view()); }
+
+RtString* _vnStrAppendInt(RtString* a, int value) {
+    char text[numberTextSize];
+    return append(a, std::string_view(text, formatIntTo(value, text)));
+}
+
+RtString* _vnStrAppendFloat(RtString* a, float value) {
+    char text[numberTextSize];
+    return append(a, std::string_view(text, formatFloatTo(value, text)));
+}
+
+// The pieces are gathered in a buffer and appended to the string in as few steps as they fit.
+RtString* _vnStrAppendPieces(RtString* a, const char* kinds, ...) {
+    char gathered[256];
+    size_t used = 0;
+    auto flush = [&] {
+        if (used) a = append(a, std::string_view(gathered, used));
+        used = 0;
+    };
+    va_list pieces;
+    va_start(pieces, kinds);
+    for (const char* kind = kinds; *kind; ++kind) {
+        if (sizeof gathered - used < numberTextSize) flush();
+        switch (*kind) {
+        case 'T': {
+            const char* text = va_arg(pieces, const char*);
+            size_t length = std::strlen(text);
+            if (length > sizeof gathered - used) {
+                flush();
+                a = append(a, std::string_view(text, length));
+            } else {
+                std::memcpy(gathered + used, text, length);
+                used += length;
+            }
+            break;
+        }
+        case 'I': used += formatIntTo(va_arg(pieces, int), gathered + used); break;
+        case 'F': {
+            uint32_t bits = va_arg(pieces, uint32_t);  // passed as its 32 bits, not promoted to a double
+            float value;
+            std::memcpy(&value, &bits, sizeof value);
+            used += formatFloatTo(value, gathered + used);
+            break;
+        }
+        default:
+            flush();
+            a = _vnStrConcat(a, va_arg(pieces, RtString*));
+            break;
+        }
+    }
+    va_end(pieces);
+    flush();
+    return a;
+}

@@ -19,6 +19,10 @@ protected:
     RtString* (*strFromInt)(int) = registered<RtString*(int)>("_vnStrFromInt");
     float (*strToFloat)(RtString*) = registered<float(RtString*)>("_vnStrToFloat");
     RtString* (*strFromFloat)(float) = registered<RtString*(float)>("_vnStrFromFloat");
+    RtString* (*appendText)(RtString*, const char*) = registered<RtString*(RtString*, const char*)>("_vnStrAppendText");
+    RtString* (*appendInt)(RtString*, int) = registered<RtString*(RtString*, int)>("_vnStrAppendInt");
+    RtString* (*appendFloat)(RtString*, float) = registered<RtString*(RtString*, float)>("_vnStrAppendFloat");
+    RtString* (*appendPieces)(RtString*, const char*, ...) = registered<RtString*(RtString*, const char*, ...)>("_vnStrAppendPieces");
 
     RtString* make(std::string_view text) { return newString(text); }
 };
@@ -86,6 +90,35 @@ TEST_F(StringOperations, NumberConversions) {
     EXPECT_EQ(take(strFromInt(-2147483647 - 1)), "-2147483648");
     EXPECT_EQ(take(strFromFloat(123456789.0f)), "1.23457e+008");
     EXPECT_EQ(take(strFromFloat(0.1f)), "0.1");
+}
+
+// Appending a piece gives what joining with the piece's string gives, with the same strings alive after.
+TEST_F(StringOperations, AppendsJoinPiecesAsConcatWould) {
+    int before = activeStringCount();
+    RtString* a = make("x");
+    EXPECT_EQ(appendText(a, "yz"), a);
+    EXPECT_EQ(take(appendFloat(appendInt(a, -2147483647 - 1), 0.1f)), "xyz-21474836480.1");
+    EXPECT_EQ(take(appendText(nullptr, "new")), "new");
+    EXPECT_EQ(take(appendInt(nullptr, 0)), "0");
+    EXPECT_EQ(take(appendFloat(nullptr, -1.5e-40f)), take(strFromFloat(-1.5e-40f)));
+    EXPECT_EQ(activeStringCount(), before);
+}
+
+TEST_F(StringOperations, AppendPiecesTakesEachKindInTurn) {
+    int before = activeStringCount();
+    uint32_t half = 0x3F000000;  // 0.5, passed as its bits
+    RtString* result = appendPieces(make("a"), "TITFS", "b", -7, "", half, make("tail"));
+    EXPECT_EQ(take(result), "ab-70.5tail");
+    // More than the gathering buffer holds, in texts and in numbers, and from nothing.
+    std::string longText(300, 'L'), expected;
+    RtString* many = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        many = appendPieces(many, "TIT", longText.c_str(), 123456789 + i, ";");
+        expected += longText + std::to_string(123456789 + i) + ";";
+    }
+    EXPECT_EQ(take(many), expected);
+    EXPECT_EQ(take(appendPieces(nullptr, "SI", nullptr, 5)), "5");
+    EXPECT_EQ(activeStringCount(), before);
 }
 
 TEST_F(StringOperations, PoolGrowsByBlocksOf512) {

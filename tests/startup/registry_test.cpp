@@ -10,7 +10,7 @@
 TEST(Registry, HoldsEveryNameOnceWithDistinctLinkerNames) {
     CommandRegistry registry;
     CommandRegistry::fill(registry);
-    ASSERT_EQ(registry.entries().size(), 345u);
+    ASSERT_EQ(registry.entries().size(), 349u);
     std::set<std::string> linkerNames;
     for (const auto& entry : registry.entries()) {
         EXPECT_TRUE(linkerNames.insert(linkerName(entry.name)).second) << entry.name;
@@ -71,7 +71,7 @@ TEST(Registry, RuntimeInterfaceEnumeratesThenEmpties) {
         ++count;
         if (std::string(name) == "%KeyDown%key") sawKeyDown = runtime->symbolValue(name) != -1;
     }
-    EXPECT_EQ(count, 345u);
+    EXPECT_EQ(count, 349u);
     EXPECT_TRUE(sawKeyDown);
     EXPECT_EQ(runtime->symbolValue("%KeyDown%key"), -1);  // emptied at the end of the enumeration
     EXPECT_EQ(runtime->symbolValue("NoSuchCommand"), -1);
