@@ -39,7 +39,7 @@ void Emitter::moveIntTo(Reg r, const Operand& o) {
     switch (o.kind) {
     case Operand::Imm: a_.movRegImm(r, o.value); return;
     case Operand::Symbol: a_.movRegSymbol(r, symbols_.name(o.value)); return;
-    case Operand::Frame: o.value == none ? a_.movRegReg(r, EBP) : a_.lea(r, slotMem(o.value)); return;
+    case Operand::Frame: o.value == none ? a_.movRegReg(r, EBP) : a_.lea(r, slotMem(o.value)); return;  // EBP: debug only
     default: break;
     }
     Loc l = loc(o.value);
@@ -413,15 +413,18 @@ void Emitter::storeTo(const Inst& i) {
     a_.movMemReg(m, ECX);
 }
 
-// [m] = o without a register: through the stack.
+// [m] = o without a register: through the stack (a pop works out an ESP-based address after it moves ESP,
+// so m, worked out before the push, still holds).
 void Emitter::copyToMemory(const Mem& m, const Operand& o) {
     switch (o.kind) {
     case Operand::Imm: a_.movMemImm(m, o.value); return;
     case Operand::Symbol: a_.pushSymbol(symbols_.name(o.value)); break;
-    case Operand::Frame:
-        a_.push(EBP);
-        if (o.value != none) a_.aluMemImm(Alu::Add, Mem::at(ESP), slotOffsets_[static_cast<size_t>(o.value)]);
+    case Operand::Frame: {
+        Mem slot = o.value == none ? Mem::at(EBP) : slotMem(o.value);  // the address: base plus offset
+        a_.push(slot.base);  // ESP is pushed as it was before the push
+        if (slot.disp) a_.aluMemImm(Alu::Add, Mem::at(ESP), slot.disp);
         break;
+    }
     default:
         if (loc(o.value).isReg()) {
             a_.movMemReg(m, static_cast<Reg>(loc(o.value).reg));

@@ -8,22 +8,51 @@ Emitter::Emitter(Assembler& assembler, ModuleData& data, const Symbols& symbols,
                  const Allocation& allocation, const ModuleLabels& labels)
     : a_(assembler), data_(data), symbols_(symbols), f_(f), allocation_(allocation), labels_(labels) {}
 
+// Functions address their frames from ESP, which moves only while a call's arguments are pushed. The main
+// program keeps EBP for its frame, since a Gosub runs with its return address pushed; so do functions that
+// hand EBP to the debugging host.
+bool Emitter::needsFramePointer() const {
+    if (f_.decl->isMain) return true;
+    for (const Block& b : f_.blocks)
+        for (const Inst& i : b.insts)
+            for (const Operand& arg : i.args)
+                if (arg.kind == Operand::Frame && arg.value == none) return true;
+    return false;
+}
+
+// The x87 to SSE transfer slot is there only for functions with a float call or result.
+bool Emitter::needsTransferSlot() const {
+    for (const Block& b : f_.blocks)
+        for (const Inst& i : b.insts)
+            if ((i.op == Op::Call || i.op == Op::Ret) && i.cls == Cls::Float) return true;
+    return false;
+}
+
 void Emitter::run() {
+    framePointer_ = needsFramePointer();
     int saved = static_cast<int>(allocation_.savedRegisters.size());
-    int below = 4 * saved;
+    int locals = 0;
+    for (const FrameSlot& s : f_.slots)
+        if (s.param == none) ++locals;
+    if (needsTransferSlot()) ++locals;
+    frame_ = 4 * locals;
+    // With EBP: parameters above it, then the saved registers and the slots below. Without: offsets from ESP
+    // after the prologue, the slots first, then the saved registers, the return address and the parameters.
+    int next = 0;
+    auto localOffset = [&] { return framePointer_ ? -(4 * saved + 4 * ++next) : 4 * next++; };
+    int paramBase = framePointer_ ? 8 : frame_ + 4 * saved + 4;
     slotOffsets_.resize(f_.slots.size());
-    for (size_t s = 0; s < f_.slots.size(); ++s) {
-        if (f_.slots[s].param != none) slotOffsets_[s] = 8 + 4 * f_.slots[s].param;
-        else slotOffsets_[s] = -(below += 4);
-    }
-    transferSlot_ = Mem::at(EBP, -(below += 4));
-    int frame = below - 4 * saved;
+    for (size_t s = 0; s < f_.slots.size(); ++s)
+        slotOffsets_[s] = f_.slots[s].param != none ? paramBase + 4 * f_.slots[s].param : localOffset();
+    if (needsTransferSlot()) transferOffset_ = localOffset();
 
     a_.bind(labels_.functions.at(f_.decl));
-    a_.push(EBP);
-    a_.movRegReg(EBP, ESP);
+    if (framePointer_) {
+        a_.push(EBP);
+        a_.movRegReg(EBP, ESP);
+    }
     for (Reg r : allocation_.savedRegisters) a_.push(r);
-    a_.alu(Alu::Sub, ESP, frame);
+    if (frame_) a_.alu(Alu::Sub, ESP, frame_);
     if (f_.decl->isMain) a_.ldmxcsr(Mem::symbolic(data_.roundingMode()));
 
     for (size_t b = 0; b < f_.blocks.size(); ++b) blockLabels_.push_back(a_.newLabel());
@@ -34,7 +63,10 @@ void Emitter::run() {
         next_ = i + 1 < f_.layout.size() ? f_.layout[i + 1] : none;
         a_.bind(blockLabels_[static_cast<size_t>(b)]);
         for (Label l : codeLabels[b]) a_.bind(l);
-        for (const Inst& inst : f_.blocks[static_cast<size_t>(b)].insts) instruction(inst);
+        for (const Inst& inst : f_.blocks[static_cast<size_t>(b)].insts) {
+            instruction(inst);
+            ++index_;
+        }
     }
 }
 
@@ -46,10 +78,11 @@ Emitter::Loc Emitter::loc(int vreg) const {
     return {none, slotMem(p.slot)};
 }
 
-Mem Emitter::slotMem(int slot, int32_t disp) const {
-    if (slot == none) return Mem::at(EBP, disp);
-    return Mem::at(EBP, slotOffsets_[static_cast<size_t>(slot)] + disp);
+Mem Emitter::frameMem(int32_t offset) const {
+    return framePointer_ ? Mem::at(EBP, offset) : Mem::at(ESP, offset + pushed_);
 }
+
+Mem Emitter::slotMem(int slot, int32_t disp) const { return frameMem(slotOffsets_[static_cast<size_t>(slot)] + disp); }
 
 bool Emitter::sameLoc(const Operand& o, const Loc& l) const {
     if (!o.isReg()) return false;
@@ -188,30 +221,33 @@ void Emitter::ret(const Inst& i) {
                 a_.fld(loc(i.a.value).mem);
             } else {
                 moveFloatTo(XMM0, i.a);
-                a_.movssStore(transferSlot_, XMM0);
-                a_.fld(transferSlot_);
+                a_.movssStore(frameMem(transferOffset_), XMM0);
+                a_.fld(frameMem(transferOffset_));
             }
         } else {
             moveIntTo(EAX, i.a);
         }
     }
     int saved = static_cast<int>(allocation_.savedRegisters.size());
-    if (saved) {
-        a_.lea(ESP, Mem::at(EBP, -4 * saved));
-        for (auto r = allocation_.savedRegisters.rbegin(); r != allocation_.savedRegisters.rend(); ++r) a_.pop(*r);
+    if (!framePointer_) {
+        if (frame_) a_.alu(Alu::Add, ESP, frame_);
+    } else if (saved) {
+        a_.lea(ESP, Mem::at(EBP, -4 * saved));  // wherever a Gosub left ESP
     } else {
         a_.movRegReg(ESP, EBP);
     }
-    a_.pop(EBP);
+    for (auto r = allocation_.savedRegisters.rbegin(); r != allocation_.savedRegisters.rend(); ++r) a_.pop(*r);
+    if (framePointer_) a_.pop(EBP);
     a_.ret();
 }
 
 // ---- calls
 
+// Pushes one argument (a push reads its memory operand before it moves ESP).
 void Emitter::pushArgument(const Operand& o) {
     switch (o.kind) {
-    case Operand::Imm: a_.pushImm(o.value); return;
-    case Operand::Symbol: a_.pushSymbol(symbols_.name(o.value)); return;
+    case Operand::Imm: a_.pushImm(o.value); break;
+    case Operand::Symbol: a_.pushSymbol(symbols_.name(o.value)); break;
     case Operand::Frame:
         if (o.value == none) {
             a_.push(EBP);
@@ -219,41 +255,61 @@ void Emitter::pushArgument(const Operand& o) {
             a_.lea(ECX, slotMem(o.value));
             a_.push(ECX);
         }
-        return;
-    default: break;
+        break;
+    default: {
+        Loc l = loc(o.value);
+        if (!l.isReg()) {
+            a_.push(l.mem);
+        } else if (f_.vregs[static_cast<size_t>(o.value)] == Cls::Float) {
+            a_.alu(Alu::Sub, ESP, 4);
+            a_.movssStore(Mem::at(ESP), l.reg);
+        } else {
+            a_.push(static_cast<Reg>(l.reg));
+        }
+        break;
     }
-    Loc l = loc(o.value);
-    if (!l.isReg()) {
-        a_.push(l.mem);
-    } else if (f_.vregs[static_cast<size_t>(o.value)] == Cls::Float) {
-        a_.alu(Alu::Sub, ESP, 4);
-        a_.movssStore(Mem::at(ESP), l.reg);
-    } else {
-        a_.push(static_cast<Reg>(l.reg));
+    }
+    pushed_ += 4;
+}
+
+// Moves the values that live across this call in registers it destroys to their slots, or back.
+void Emitter::keepAcrossCall(bool before) {
+    auto found = allocation_.savedAroundCalls.find(index_);
+    if (found == allocation_.savedAroundCalls.end()) return;
+    for (int v : found->second) {
+        const Allocation::Place& p = allocation_.places[static_cast<size_t>(v)];
+        Mem slot = slotMem(p.slot);
+        bool isFloat = f_.vregs[static_cast<size_t>(v)] == Cls::Float;
+        if (before && isFloat) a_.movssStore(slot, p.reg);
+        else if (before) a_.movMemReg(slot, static_cast<Reg>(p.reg));
+        else if (isFloat) a_.movssLoad(p.reg, slot);
+        else a_.movRegMem(static_cast<Reg>(p.reg), slot);
     }
 }
 
 void Emitter::call(const Inst& i) {
+    keepAcrossCall(true);
     for (auto arg = i.args.rbegin(); arg != i.args.rend(); ++arg) pushArgument(*arg);
     const Callee& callee = f_.callees[static_cast<size_t>(i.target)];
     if (callee.function) a_.call(labels_.functions.at(callee.function));
     else a_.callSymbol(symbols_.name(callee.symbol));
     if (!i.args.empty()) a_.alu(Alu::Add, ESP, 4 * static_cast<int>(i.args.size()));
+    pushed_ = 0;
     if (i.cls == Cls::Float) {
         // The result comes on the x87 stack, which must be left empty: through memory into SSE.
-        Loc d = i.dst != none ? loc(i.dst) : Loc{none, transferSlot_};
+        Loc d = i.dst != none ? loc(i.dst) : Loc{none, frameMem(transferOffset_)};
         if (!d.isReg()) {
             a_.fstp(d.mem);
         } else {
-            a_.fstp(transferSlot_);
-            a_.movssLoad(d.reg, transferSlot_);
+            a_.fstp(frameMem(transferOffset_));
+            a_.movssLoad(d.reg, frameMem(transferOffset_));
         }
-        return;
+    } else if (i.dst != none) {
+        Loc d = loc(i.dst);
+        if (d.isReg()) a_.movRegReg(static_cast<Reg>(d.reg), EAX);
+        else a_.movMemReg(d.mem, EAX);
     }
-    if (i.dst == none) return;
-    Loc d = loc(i.dst);
-    if (d.isReg()) a_.movRegReg(static_cast<Reg>(d.reg), EAX);
-    else a_.movMemReg(d.mem, EAX);
+    keepAcrossCall(false);
 }
 
 void emitFunction(Assembler& assembler, ModuleData& data, const Symbols& symbols, const Function& f,

@@ -24,6 +24,9 @@ private:
 
     // places (emitter.cpp)
     Loc loc(int vreg) const;
+    bool needsFramePointer() const;
+    bool needsTransferSlot() const;
+    Mem frameMem(int32_t offset) const;
     Mem slotMem(int slot, int32_t disp = 0) const;
     bool sameLoc(const Operand& o, const Loc& l) const;
     Mem memOf(const Address& at);
@@ -35,6 +38,7 @@ private:
     void floatBranch(const Inst& i);
     void ret(const Inst& i);
     void pushArgument(const Operand& o);
+    void keepAcrossCall(bool before);
     void call(const Inst& i);
 
     // ints (emit_operations.cpp)
@@ -81,10 +85,14 @@ private:
     const Function& f_;
     const Allocation& allocation_;
     const ModuleLabels& labels_;
+    bool framePointer_ = true;  // the frame is addressed from EBP, else from ESP
+    int frame_ = 0;             // bytes of slots below the saved registers
+    int pushed_ = 0;            // bytes of arguments pushed so far for the call being made
     std::vector<int32_t> slotOffsets_;
-    Mem transferSlot_;  // floats between the x87 and SSE
+    int32_t transferOffset_ = 0;  // the slot through which floats go from the x87 to SSE
     std::vector<Label> blockLabels_;
     int next_ = none;   // the block laid out after the one being emitted
+    int index_ = 0;     // the number of the instruction being emitted, in layout order
     const Location* line_ = nullptr;  // the statement being emitted
 };
 

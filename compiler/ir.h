@@ -178,10 +178,13 @@ private:
 struct Allocation {
     struct Place {
         int reg = none;   // Reg or Xmm number
-        int slot = none;  // frame slot
+        int slot = none;  // frame slot: where it lives without a register, or where it waits during calls
     };
     std::vector<Place> places;
     std::vector<Reg> savedRegisters;  // the preserved registers the function uses
+    // By the number of a call instruction (in layout order): the virtual registers whose registers the call
+    // destroys, stored to their slots before it and loaded after.
+    std::map<int, std::vector<int>> savedAroundCalls;
 };
 
 }  // namespace vorn::ir

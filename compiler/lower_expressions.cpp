@@ -2,6 +2,8 @@
 // called later may change it), while a local keeps its value until its use, so it is used where it is.
 // Operations with a runtime routine (int Mod, Abs, Sgn, the math commands) are lowered as calls; the
 // optimiser replaces those that have an exact inline form.
+#include <algorithm>
+
 #include "compiler/lowering.h"
 
 namespace vorn::ir {
@@ -94,8 +96,83 @@ Operand Lowering::callExpr(Node* n) {
     bool floatResult = n->type.is(Kind::Float);
     bool hasResult = !n->type.is(Kind::Void);
     int callee = n->func ? programCallee(n->func) : commandCallee(n->command->linkName, floatResult);
-    int result = call(callee, std::move(args), hasResult, floatResult);
-    return hasResult ? Operand::reg(result) : Operand::imm(0);
+    const Node* guard = n->func && optimize_ && !debug_ ? earlyReturn(*n->func) : nullptr;
+    if (!guard) {
+        int result = call(callee, std::move(args), hasResult, floatResult);
+        return hasResult ? Operand::reg(result) : Operand::imm(0);
+    }
+    // The function starts "If c Then Return v" over its parameters alone: c is tested here, and v taken
+    // without a call when it holds.
+    int result = temp(clsOf(n->type));
+    int early = newBlock(), calling = newBlock(), done = newBlock();
+    // The callee's parameters stand for the arguments meanwhile (the callee may be this function itself).
+    std::map<const Variable*, int> saved = vregs_;
+    for (size_t k = 0; k < args.size(); ++k) {
+        args[k] = inRegisterOrImm(args[k], clsOf(n->args[k]->type));
+        if (!args[k].isReg()) args[k] = Operand::reg(op(Op::Mov, clsOf(n->args[k]->type), args[k]));
+        vregs_[n->func->params[k]] = args[k].value;
+    }
+    conditionalBranch(guard->branches[0].cond, early, calling);
+    // The call is laid out first, so that the result's interval does not reach across it.
+    place(calling);
+    vregs_ = saved;
+    Inst made;
+    made.op = Op::Call;
+    made.cls = clsOf(n->type);
+    made.target = callee;
+    made.args = args;
+    made.dst = result;
+    emit(std::move(made));
+    jump(done);
+    place(early);
+    for (size_t k = 0; k < args.size(); ++k) vregs_[n->func->params[k]] = args[k].value;
+    Inst taken;
+    taken.op = Op::Mov;
+    taken.cls = clsOf(n->type);
+    taken.dst = result;
+    taken.a = expr(guard->branches[0].body[0]->lhs);
+    emit(std::move(taken));
+    vregs_ = std::move(saved);
+    place(done);
+    return Operand::reg(result);
+}
+
+namespace {
+
+// Whether an expression reads nothing but numbers and the parameters of a function, and can neither call nor
+// fault (no division).
+bool pureOverParameters(const Node* n) {
+    switch (n->kind) {
+    case NodeKind::IntLit:
+    case NodeKind::FloatLit: return true;
+    case NodeKind::Name: return n->var && n->var->storage == Variable::Param && n->var->type.isNumber();
+    case NodeKind::Unary:
+    case NodeKind::Truth: return n->lhs->type.isNumber() && pureOverParameters(n->lhs);
+    case NodeKind::Convert: return n->type.isNumber() && n->lhs->type.isNumber() && pureOverParameters(n->lhs);
+    case NodeKind::Binary:
+        return n->lhs->type.isNumber() && n->name != "/" && n->name != "mod" && n->name != "^" &&
+               pureOverParameters(n->lhs) && pureOverParameters(n->rhs);
+    default: return false;
+    }
+}
+
+}  // namespace
+
+// The "If c Then Return v" a function starts with, when c and v only read its number parameters; null
+// otherwise.
+const Node* Lowering::earlyReturn(const FunctionDecl& f) const {
+    for (const Variable* param : f.params)
+        if (!param->type.isNumber()) return nullptr;
+    if (f.result.is(Kind::String) || f.result.is(Kind::Object)) return nullptr;
+    for (const Node* s : *f.body) {
+        if (s->kind == NodeKind::Decl && std::all_of(s->args.begin(), s->args.end(), [](const Node* item) { return !item->rhs; }))
+            continue;
+        if (s->kind != NodeKind::If || s->branches.size() != 1 || !s->elseBody.empty()) return nullptr;
+        const Branch& b = s->branches[0];
+        if (b.body.size() != 1 || b.body[0]->kind != NodeKind::Return || !b.body[0]->lhs) return nullptr;
+        return pureOverParameters(b.cond) && pureOverParameters(b.body[0]->lhs) ? s : nullptr;
+    }
+    return nullptr;
 }
 
 Operand Lowering::unary(Node* n) {

@@ -74,6 +74,7 @@ private:
     Operand variable(Node* n);
     Operand loadValue(const Address& at, const Type& t);
     Operand callExpr(Node* n);
+    const Node* earlyReturn(const FunctionDecl& f) const;
     Operand unary(Node* n);
     Operand truth(Node* n);
     Operand convert(Node* n);

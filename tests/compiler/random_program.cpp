@@ -17,6 +17,7 @@ std::string RandomProgram::generate() {
         // A float's bits, so that the logs compare floats exactly.
         "Function bits(v#)\n    bank = CreateBank(4)\n    PokeFloat bank, 0, v\n    r = PeekInt(bank, 0)\n"
         "    FreeBank bank\n    Return r\nEnd Function\n";
+    out_ += recursive();
     for (int f = 0; f < functionCount; ++f) out_ += function(f);
     inMain_ = true;
     function_ = functionCount;
@@ -63,6 +64,31 @@ std::string RandomProgram::function(int index) {
     return text;
 }
 
+// A function that starts by returning early and sums its own results: the shapes the optimiser calls inline
+// and turns into a loop. Its argument shrinks below 16 on the first step, so it ends.
+std::string RandomProgram::recursive() {
+    function_ = 0;
+    callsLeft_ = 0;
+    std::string saved = std::move(out_);
+    out_.clear();
+    line("Function rec(a, b, x#)");
+    ++indent_;
+    line("If a < " + std::to_string(1 + pick(3)) + " Then Return a * b + Int(x)");
+    // Without an object local (and strings) it qualifies for the loop; with one it does not.
+    objects_ = chance(50);
+    line(objects_ ? "Local m, n, p.Thing, t$" : "Local m, n");
+    busyCounters_ = 3;  // no loops
+    block(0, 2);
+    busyCounters_ = 0;
+    objects_ = true;
+    line("Return " + intExpr(1) + " + rec((a And 15) - " + std::to_string(1 + pick(2)) + ", b Xor m, x + 1)");
+    --indent_;
+    line("End Function");
+    std::string text = std::move(out_);
+    out_ = std::move(saved);
+    return text;
+}
+
 // ---- variables
 
 std::string RandomProgram::intVar(bool forWriting) {
@@ -79,7 +105,7 @@ std::string RandomProgram::floatVar() {
 
 std::string RandomProgram::stringVar() {
     const char* names[] = {"s", "t", "gs"};
-    return names[pick(3)];
+    return names[pick(objects_ ? 3 : 1) + (objects_ ? 0 : 2)];  // without locals of its own: the global
 }
 
 // ---- expressions
@@ -108,6 +134,10 @@ std::string RandomProgram::intExpr(int depth) {
     case 1: return "(" + intExpr(d) + " + " + intExpr(d) + ")";
     case 2: return "(" + intExpr(d) + (chance(50) ? " / (" : " Mod (") + intExpr(d) + " Or 1))";
     case 3: {
+        if (loops_ == 0 && callsLeft_ > 0 && chance(20)) {
+            --callsLeft_;
+            return "rec(" + intExpr(d) + ", " + intExpr(d) + ", " + floatExpr(d) + ")";
+        }
         const char* divisors[] = {"1", "-1", "2", "3", "4", "7", "10", "16", "-3", "-8", "1000", "65536", "2147483647", "-2147483648"};
         return "(" + intExpr(d) + (chance(50) ? " / " : " Mod ") + divisors[pick(14)] + ")";
     }
@@ -204,7 +234,7 @@ std::string RandomProgram::condition(int depth) {
     }
     case 3: return "(" + condition(depth - 1) + (chance(50) ? " And " : " Or ") + condition(depth - 1) + ")";
     case 4: return "(Not " + intExpr(depth) + ")";
-    default: return chance(50) ? "(Not " + stringExpr(depth) + ")" : "(Not p)";
+    default: return chance(50) || !objects_ ? "(Not " + stringExpr(depth) + ")" : "(Not p)";
     }
 }
 
@@ -221,7 +251,7 @@ void RandomProgram::statement(int depth) {
     case 1: line(floatVar() + " = " + floatExpr(3)); break;
     case 2:
         // s = s + ...: the string grows in place; by a bounded piece, as it may run in nested loops.
-        if (chance(50)) line("t = t + Left(" + stringExpr(2) + ", 5) + " + intExpr(1));
+        if (chance(50) && objects_) line("t = t + Left(" + stringExpr(2) + ", 5) + " + intExpr(1));
         else line(stringVar() + " = Left(" + stringExpr(3) + ", 12)");
         break;
     case 3:
@@ -232,7 +262,9 @@ void RandomProgram::statement(int depth) {
         }
         break;
     case 4:
-        if (loops_ == 0 && !objectInHand_) {
+        if (!objects_) {
+            line("n = n + " + intExpr(2));
+        } else if (loops_ == 0 && !objectInHand_) {
             // No calls while the new object is filled in: a function called could delete it.
             int calls = callsLeft_;
             callsLeft_ = 0;
@@ -296,7 +328,7 @@ void RandomProgram::statement(int depth) {
         break;
     }
     case 9:
-        if (objectInHand_ || depth > 1) return statement(depth);
+        if (objectInHand_ || depth > 1 || !objects_) return statement(depth);
         line("For p.Thing = Each Thing");
         ++indent_;
         objectInHand_ = true;

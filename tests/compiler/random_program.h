@@ -28,6 +28,7 @@ private:
     void statement(int depth);
     void line(const std::string& text);
     std::string function(int index);
+    std::string recursive();
 
     std::mt19937 random_;
     std::string out_;
@@ -35,6 +36,7 @@ private:
     int function_ = 0;       // the function being written; it may call those before it
     bool inMain_ = false;
     bool objectInHand_ = false;  // inside a For Each, before any Delete of its object
+    bool objects_ = true;        // objects and string locals may be used
     int busyCounters_ = 0;   // loop counters i, j, k in use from the outermost loop in
     int loops_ = 0;          // loops around the statement being written: calls only outside them
     int callsLeft_ = 0;      // calls the function may still make, so that the calls stay few
