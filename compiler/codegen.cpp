@@ -1,21 +1,21 @@
 // Code generation: each function's checked tree is lowered to the intermediate form, optimised (unless the
 // plain path is asked for, where every value lives in its frame slot), given registers and emitted as x86
-// code; the module's data follows the code.
+// code, with its entries in the line table; the module's data follows the code.
 #include "compiler/emitter.h"
 #include "compiler/module_image.h"
 #include "compiler/optimize.h"
+#include "startup/line_table.h"
 
 namespace vorn {
 
 std::vector<uint8_t> generateImage(Program& program, const CompileOptions& options, std::vector<uint8_t>& lines) {
-    lines.clear();
     Assembler assembler;
+    LineTable table;
     ModuleData data;
     ir::Symbols symbols;
     ir::ModuleLabels labels;
     for (FunctionDecl& f : program.functions) labels.functions[&f] = assembler.newLabel();
     for (LabelDecl& l : program.labels) labels.codeLabels[&l] = assembler.newLabel();
-    for (Label& trap : labels.traps) trap = assembler.newLabel();
     ir::ProgramFacts facts;
     if (options.optimize) facts = ir::programFacts(program);
 
@@ -23,15 +23,10 @@ std::vector<uint8_t> generateImage(Program& program, const CompileOptions& optio
         ir::Function function = ir::lowerFunction(program, f, symbols, options, data);
         if (options.optimize) ir::optimize(function, facts, symbols, data);
         ir::Allocation allocation = ir::allocateRegisters(function, options.optimize);
-        ir::emitFunction(assembler, data, symbols, function, allocation, labels);
-    }
-    // The routines a failed debug check jumps to.
-    const char* failures[] = {"__vnArrayBoundsEx", "__vnVecBoundsEx", "__vnNullObjEx"};
-    for (int t = 0; t < 3; ++t) {
-        assembler.bind(labels.traps[t]);
-        assembler.callSymbol(failures[t]);
+        ir::emitFunction(assembler, data, symbols, function, allocation, labels, table);
     }
     assembler.resolveLabels();
+    lines = table.serialize();
 
     ModuleImage image;
     image.block = assembler.code();

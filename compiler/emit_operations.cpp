@@ -413,18 +413,15 @@ void Emitter::storeTo(const Inst& i) {
     a_.movMemReg(m, ECX);
 }
 
-// [m] = o without a register: through the stack (a pop works out an ESP-based address after it moves ESP,
-// so m, worked out before the push, still holds).
+// [m] = o without a register: through the stack.
 void Emitter::copyToMemory(const Mem& m, const Operand& o) {
     switch (o.kind) {
     case Operand::Imm: a_.movMemImm(m, o.value); return;
     case Operand::Symbol: a_.pushSymbol(symbols_.name(o.value)); break;
-    case Operand::Frame: {
-        Mem slot = o.value == none ? Mem::at(EBP) : slotMem(o.value);  // the address: base plus offset
-        a_.push(slot.base);  // ESP is pushed as it was before the push
-        if (slot.disp) a_.aluMemImm(Alu::Add, Mem::at(ESP), slot.disp);
+    case Operand::Frame:
+        a_.push(EBP);
+        if (o.value != none) a_.aluMemImm(Alu::Add, Mem::at(ESP), slotOffsets_[static_cast<size_t>(o.value)]);
         break;
-    }
     default:
         if (loc(o.value).isReg()) {
             a_.movMemReg(m, static_cast<Reg>(loc(o.value).reg));

@@ -2,23 +2,13 @@
 // are in emit_operations.cpp.
 #include "compiler/emitter_internal.h"
 
+#include "startup/line_table.h"
+
 namespace vorn::ir {
 
 Emitter::Emitter(Assembler& assembler, ModuleData& data, const Symbols& symbols, const Function& f,
-                 const Allocation& allocation, const ModuleLabels& labels)
-    : a_(assembler), data_(data), symbols_(symbols), f_(f), allocation_(allocation), labels_(labels) {}
-
-// Functions address their frames from ESP, which moves only while a call's arguments are pushed. The main
-// program keeps EBP for its frame, since a Gosub runs with its return address pushed; so do functions that
-// hand EBP to the debugging host.
-bool Emitter::needsFramePointer() const {
-    if (f_.decl->isMain) return true;
-    for (const Block& b : f_.blocks)
-        for (const Inst& i : b.insts)
-            for (const Operand& arg : i.args)
-                if (arg.kind == Operand::Frame && arg.value == none) return true;
-    return false;
-}
+                 const Allocation& allocation, const ModuleLabels& labels, LineTable& lines)
+    : a_(assembler), data_(data), symbols_(symbols), f_(f), allocation_(allocation), labels_(labels), lines_(lines) {}
 
 // The x87 to SSE transfer slot is there only for functions with a float call or result.
 bool Emitter::needsTransferSlot() const {
@@ -29,28 +19,19 @@ bool Emitter::needsTransferSlot() const {
 }
 
 void Emitter::run() {
-    framePointer_ = needsFramePointer();
     int saved = static_cast<int>(allocation_.savedRegisters.size());
-    int locals = 0;
-    for (const FrameSlot& s : f_.slots)
-        if (s.param == none) ++locals;
-    if (needsTransferSlot()) ++locals;
-    frame_ = 4 * locals;
-    // With EBP: parameters above it, then the saved registers and the slots below. Without: offsets from ESP
-    // after the prologue, the slots first, then the saved registers, the return address and the parameters.
-    int next = 0;
-    auto localOffset = [&] { return framePointer_ ? -(4 * saved + 4 * ++next) : 4 * next++; };
-    int paramBase = framePointer_ ? 8 : frame_ + 4 * saved + 4;
+    int below = 4 * saved;
     slotOffsets_.resize(f_.slots.size());
     for (size_t s = 0; s < f_.slots.size(); ++s)
-        slotOffsets_[s] = f_.slots[s].param != none ? paramBase + 4 * f_.slots[s].param : localOffset();
-    if (needsTransferSlot()) transferOffset_ = localOffset();
+        slotOffsets_[s] = f_.slots[s].param != none ? 8 + 4 * f_.slots[s].param : -(below += 4);
+    if (needsTransferSlot()) transferSlot_ = Mem::at(EBP, -(below += 4));
+    frame_ = below - 4 * saved;
 
     a_.bind(labels_.functions.at(f_.decl));
-    if (framePointer_) {
-        a_.push(EBP);
-        a_.movRegReg(EBP, ESP);
-    }
+    uint32_t start = a_.here();
+    if (f_.decl->loc.line > 0) markLine(f_.decl->loc);
+    a_.push(EBP);
+    a_.movRegReg(EBP, ESP);
     for (Reg r : allocation_.savedRegisters) a_.push(r);
     if (frame_) a_.alu(Alu::Sub, ESP, frame_);
     if (f_.decl->isMain) a_.ldmxcsr(Mem::symbolic(data_.roundingMode()));
@@ -68,6 +49,12 @@ void Emitter::run() {
             ++index_;
         }
     }
+    lines_.function(start, a_.here(), f_.decl->spelling);
+}
+
+// The code from here on is compiled from that line.
+void Emitter::markLine(const Location& loc) {
+    lines_.mark(a_.here(), loc.file ? loc.file->path : f_.mainFile, loc.line);
 }
 
 // ---- places
@@ -78,11 +65,7 @@ Emitter::Loc Emitter::loc(int vreg) const {
     return {none, slotMem(p.slot)};
 }
 
-Mem Emitter::frameMem(int32_t offset) const {
-    return framePointer_ ? Mem::at(EBP, offset) : Mem::at(ESP, offset + pushed_);
-}
-
-Mem Emitter::slotMem(int slot, int32_t disp) const { return frameMem(slotOffsets_[static_cast<size_t>(slot)] + disp); }
+Mem Emitter::slotMem(int slot, int32_t disp) const { return Mem::at(EBP, slotOffsets_[static_cast<size_t>(slot)] + disp); }
 
 bool Emitter::sameLoc(const Operand& o, const Loc& l) const {
     if (!o.isReg()) return false;
@@ -154,25 +137,17 @@ void Emitter::instruction(const Inst& i) {
     case Op::Store: storeTo(i); break;
     case Op::Lea: leaOf(i); break;
     case Op::Call: call(i); break;
-    case Op::CheckBelow: {
-        Cond c = compareInts(CondB, i.a, i.b);
-        a_.jcc(negate(c), labels_.traps[static_cast<int>(i.trap)]);
-        break;
-    }
-    case Op::CheckNonZero:
-        compareInts(CondNE, i.a, Operand::imm(0));
-        a_.jcc(CondE, labels_.traps[static_cast<int>(i.trap)]);
-        break;
+    case Op::CheckBelow: failUnless(compareInts(CondB, i.a, i.b), i.trap); break;
+    case Op::CheckNonZero: failUnless(compareInts(CondNE, i.a, Operand::imm(0)), i.trap); break;
     case Op::MulChecked:
         multiply(i);
-        a_.jcc(CondO, labels_.traps[static_cast<int>(i.trap)]);
+        failUnless(CondNO, i.trap);
         break;
     case Op::AddChecked:
         twoAddress(i, Alu::Add, true);
-        a_.jcc(CondO, labels_.traps[static_cast<int>(i.trap)]);
+        failUnless(CondNO, i.trap);
         break;
-    // The statement whose code follows: where a table of code addresses and source lines would take its entry.
-    case Op::Line: line_ = &f_.lines[static_cast<size_t>(i.target)]; break;
+    case Op::Line: markLine(f_.lines[static_cast<size_t>(i.target)]); break;
     case Op::Jump: jumpTo(i.target); break;
     case Op::Branch: branchTo(compareInts(i.cond, i.a, i.b), i.target, i.other); break;
     case Op::FBranch: floatBranch(i); break;
@@ -183,6 +158,15 @@ void Emitter::instruction(const Inst& i) {
         break;
     case Op::GosubRet: a_.ret(); break;
     }
+}
+
+// A failed check calls its runtime error from where it is made, so that the error's place is the statement's.
+void Emitter::failUnless(Cond passed, Trap trap) {
+    static const char* const errors[] = {"__vnArrayBoundsEx", "__vnVecBoundsEx", "__vnNullObjEx"};
+    Label pass = a_.newLabel();
+    a_.jcc(passed, pass);
+    a_.callSymbol(errors[static_cast<int>(trap)]);
+    a_.bind(pass);
 }
 
 void Emitter::jumpTo(int block) {
@@ -221,29 +205,24 @@ void Emitter::ret(const Inst& i) {
                 a_.fld(loc(i.a.value).mem);
             } else {
                 moveFloatTo(XMM0, i.a);
-                a_.movssStore(frameMem(transferOffset_), XMM0);
-                a_.fld(frameMem(transferOffset_));
+                a_.movssStore(transferSlot_, XMM0);
+                a_.fld(transferSlot_);
             }
         } else {
             moveIntTo(EAX, i.a);
         }
     }
+    // ESP from EBP: wherever a Gosub left it.
     int saved = static_cast<int>(allocation_.savedRegisters.size());
-    if (!framePointer_) {
-        if (frame_) a_.alu(Alu::Add, ESP, frame_);
-    } else if (saved) {
-        a_.lea(ESP, Mem::at(EBP, -4 * saved));  // wherever a Gosub left ESP
-    } else {
-        a_.movRegReg(ESP, EBP);
-    }
+    if (saved) a_.lea(ESP, Mem::at(EBP, -4 * saved));
+    else a_.movRegReg(ESP, EBP);
     for (auto r = allocation_.savedRegisters.rbegin(); r != allocation_.savedRegisters.rend(); ++r) a_.pop(*r);
-    if (framePointer_) a_.pop(EBP);
+    a_.pop(EBP);
     a_.ret();
 }
 
 // ---- calls
 
-// Pushes one argument (a push reads its memory operand before it moves ESP).
 void Emitter::pushArgument(const Operand& o) {
     switch (o.kind) {
     case Operand::Imm: a_.pushImm(o.value); break;
@@ -269,7 +248,6 @@ void Emitter::pushArgument(const Operand& o) {
         break;
     }
     }
-    pushed_ += 4;
 }
 
 // Moves the values that live across this call in registers it destroys to their slots, or back.
@@ -294,15 +272,14 @@ void Emitter::call(const Inst& i) {
     if (callee.function) a_.call(labels_.functions.at(callee.function));
     else a_.callSymbol(symbols_.name(callee.symbol));
     if (!i.args.empty()) a_.alu(Alu::Add, ESP, 4 * static_cast<int>(i.args.size()));
-    pushed_ = 0;
     if (i.cls == Cls::Float) {
         // The result comes on the x87 stack, which must be left empty: through memory into SSE.
-        Loc d = i.dst != none ? loc(i.dst) : Loc{none, frameMem(transferOffset_)};
+        Loc d = i.dst != none ? loc(i.dst) : Loc{none, transferSlot_};
         if (!d.isReg()) {
             a_.fstp(d.mem);
         } else {
-            a_.fstp(frameMem(transferOffset_));
-            a_.movssLoad(d.reg, frameMem(transferOffset_));
+            a_.fstp(transferSlot_);
+            a_.movssLoad(d.reg, transferSlot_);
         }
     } else if (i.dst != none) {
         Loc d = loc(i.dst);
@@ -313,8 +290,8 @@ void Emitter::call(const Inst& i) {
 }
 
 void emitFunction(Assembler& assembler, ModuleData& data, const Symbols& symbols, const Function& f,
-                  const Allocation& allocation, const ModuleLabels& labels) {
-    Emitter(assembler, data, symbols, f, allocation, labels).run();
+                  const Allocation& allocation, const ModuleLabels& labels, LineTable& lines) {
+    Emitter(assembler, data, symbols, f, allocation, labels, lines).run();
 }
 
 }  // namespace vorn::ir

@@ -12,7 +12,7 @@ namespace vorn::ir {
 class Emitter {
 public:
     Emitter(Assembler& assembler, ModuleData& data, const Symbols& symbols, const Function& f,
-            const Allocation& allocation, const ModuleLabels& labels);
+            const Allocation& allocation, const ModuleLabels& labels, LineTable& lines);
     void run();
 
 private:
@@ -24,15 +24,15 @@ private:
 
     // places (emitter.cpp)
     Loc loc(int vreg) const;
-    bool needsFramePointer() const;
     bool needsTransferSlot() const;
-    Mem frameMem(int32_t offset) const;
+    void markLine(const Location& loc);
     Mem slotMem(int slot, int32_t disp = 0) const;
     bool sameLoc(const Operand& o, const Loc& l) const;
     Mem memOf(const Address& at);
 
     // control flow and calls (emitter.cpp)
     void instruction(const Inst& i);
+    void failUnless(Cond passed, Trap trap);
     void jumpTo(int block);
     void branchTo(Cond c, int ifTrue, int ifFalse);
     void floatBranch(const Inst& i);
@@ -85,15 +85,13 @@ private:
     const Function& f_;
     const Allocation& allocation_;
     const ModuleLabels& labels_;
-    bool framePointer_ = true;  // the frame is addressed from EBP, else from ESP
-    int frame_ = 0;             // bytes of slots below the saved registers
-    int pushed_ = 0;            // bytes of arguments pushed so far for the call being made
+    LineTable& lines_;
+    int frame_ = 0;     // bytes of slots below the saved registers
     std::vector<int32_t> slotOffsets_;
-    int32_t transferOffset_ = 0;  // the slot through which floats go from the x87 to SSE
+    Mem transferSlot_;  // floats between the x87 and SSE
     std::vector<Label> blockLabels_;
     int next_ = none;   // the block laid out after the one being emitted
     int index_ = 0;     // the number of the instruction being emitted, in layout order
-    const Location* line_ = nullptr;  // the statement being emitted
 };
 
 }  // namespace vorn::ir

@@ -147,6 +147,7 @@ struct Function {
     std::vector<FrameSlot> slots;
     std::vector<Callee> callees;
     std::vector<Location> lines;                          // of the Line instructions
+    std::string mainFile;                                 // the file of a location without one
     std::vector<std::pair<const LabelDecl*, int>> labels;  // the source's labels and their blocks
 
     int newVreg(Cls cls) {

@@ -78,7 +78,14 @@ void Lowering::block(const std::vector<Node*>& body) {
     for (Node* n : body) statement(n);
 }
 
+// The code from here on comes from the line at loc: in the line table of every build, and reported to the
+// debugging host in debug builds.
 void Lowering::debugLine(const Location& loc) {
+    Inst line;
+    line.op = Op::Line;
+    line.target = static_cast<int>(f_.lines.size());
+    f_.lines.push_back(loc);
+    emit(std::move(line));
     if (!debug_) return;
     std::string file = loc.file ? loc.file->path : p_.mainFile;
     callRuntime("DebugStmt", {Operand::imm(loc.line), Operand::symbol(symbol(data_.text(file)))}, false);
@@ -90,14 +97,7 @@ void Lowering::debugCondition(const Node* cond) {
 }
 
 void Lowering::statement(Node* n) {
-    if (executable(n)) {
-        Inst line;
-        line.op = Op::Line;
-        line.target = static_cast<int>(f_.lines.size());
-        f_.lines.push_back(n->loc);
-        emit(std::move(line));
-        if (n->kind != NodeKind::While) debugLine(n->loc);  // a While reports its line at each test
-    }
+    if (executable(n) && n->kind != NodeKind::While) debugLine(n->loc);  // a While reports its line at each test
     switch (n->kind) {
     case NodeKind::Assign: assign(n->lhs, n->rhs); break;
     case NodeKind::CallStmt: {

@@ -8,6 +8,7 @@ Lowering::Lowering(Program& program, FunctionDecl& f, Symbols& symbols, const Co
                    ModuleData& data)
     : p_(program), fd_(f), symbols_(symbols), data_(data), debug_(options.debug), optimize_(options.optimize) {
     f_.decl = &f;
+    f_.mainFile = program.mainFile;
 }
 
 Function Lowering::run() {
