@@ -18,7 +18,7 @@ CompileResult phases(const std::string& path, const std::string* text, const std
     Program program;
     analyzeProgram(path, text, commands, reader, program, files, diagnostics);
     for (const SourceFile& file : files) result.lines += static_cast<int>(file.lineStarts.size());
-    if (diagnostics.empty()) result.image = generateImage(program, options, result.lineTable);
+    if (diagnostics.empty() && options.generate) result.image = generateImage(program, options, result.lineTable);
     result.errors = std::move(diagnostics.errors());
     result.warnings = std::move(diagnostics.warnings());
     return result;

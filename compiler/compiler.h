@@ -9,6 +9,7 @@ namespace vorn {
 struct CompileOptions {
     bool debug = false;     // index and null-object checks, statement and scope reports
     bool optimize = true;   // false: the plain code path, every value in memory, no optimiser passes
+    bool generate = true;   // false: names, types and warnings only, no code (vorn check)
 };
 
 // An error, which stops the compile, or a warning, which only points at something that is probably a
@@ -27,7 +28,7 @@ struct CompileError {
 };
 
 struct CompileResult {
-    std::vector<uint8_t> image;      // empty when there are errors
+    std::vector<uint8_t> image;      // empty when there are errors, and when only checking
     std::vector<uint8_t> lineTable;  // the image's code addresses to source lines (startup/line_table.h)
     std::vector<CompileError> errors;
     std::vector<CompileError> warnings;  // looked for only when there are no errors

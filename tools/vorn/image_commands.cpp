@@ -75,5 +75,5 @@ int checkCommand(int argc, char** argv) {
         std::fprintf(stderr, "usage: vorn check PROG.vb\n");
         return 2;
     }
-    return compileSourceFile(args.source, args.debug, args.optimize).ok() ? 0 : 2;
+    return compileSourceFile(args.source, args.debug, args.optimize, false).ok() ? 0 : 2;
 }

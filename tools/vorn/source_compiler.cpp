@@ -40,7 +40,7 @@ static bool readable(const std::string& path) {
     return file != nullptr;
 }
 
-vorn::CompileResult compileSourceFile(const std::string& path, bool debug, bool optimize) {
+vorn::CompileResult compileSourceFile(const std::string& path, bool debug, bool optimize, bool generate) {
     if (!readable(path)) {
         std::fprintf(stderr, "vorn: cannot open '%s'\n", path.c_str());
         vorn::CompileResult result;
@@ -50,6 +50,7 @@ vorn::CompileResult compileSourceFile(const std::string& path, bool debug, bool 
     vorn::CompileOptions options;
     options.debug = debug;
     options.optimize = optimize;
+    options.generate = generate;
     vorn::CompileResult result = vorn::compileFile(path, registeredNames(), options);
     for (const vorn::CompileError& error : result.errors) printDiagnostic(error);
     for (const vorn::CompileError& warning : result.warnings) printDiagnostic(warning);

@@ -7,8 +7,8 @@
 #include "compiler/compiler.h"
 
 // Compiles path; prints every error and warning. The result's image is empty when there were errors.
-// Without optimize the compiler takes its plain code path (-O0).
-vorn::CompileResult compileSourceFile(const std::string& path, bool debug, bool optimize = true);
+// Without optimize the compiler takes its plain code path (-O0); without generate it only checks.
+vorn::CompileResult compileSourceFile(const std::string& path, bool debug, bool optimize = true, bool generate = true);
 
 // The name of the program in PROG.vb (or in PROG): PROG.
 std::string programName(const std::string& source);
