@@ -5,7 +5,10 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "compiler/compiler.h"
@@ -13,11 +16,36 @@
 namespace vorn {
 
 // ---------------------------------------------------------------------------------------------------------
+// Text kept elsewhere
+
+// A piece of text the compiler does not own: a slice of a source file or of its lower-case copy, a string
+// constant, or a string the program keeps (Program::keep). Tokens and nodes refer to their names and literals
+// this way instead of copying them. It is made from a std::string only on purpose (explicitly), since a
+// temporary string would leave it dangling; it converts to std::string where one is needed.
+class TextRef : public std::string_view {
+public:
+    TextRef() = default;
+    TextRef(const char* constant) : std::string_view(constant) {}
+    explicit TextRef(std::string_view text) : std::string_view(text) {}
+    TextRef(const std::string&) = delete;
+    operator std::string() const { return std::string(data(), size()); }
+};
+
+inline std::string operator+(const std::string& a, TextRef b) { return std::string(a).append(b); }
+inline std::string operator+(TextRef a, const std::string& b) { return std::string(a).append(b); }
+inline std::string operator+(const char* a, TextRef b) { return std::string(a).append(b); }
+inline std::string operator+(TextRef a, const char* b) { return std::string(a).append(b); }
+inline std::string operator+(TextRef a, TextRef b) { return std::string(a).append(b); }
+inline std::string operator+(TextRef a, char b) { return std::string(a) + b; }
+inline std::string operator+(char a, TextRef b) { return std::string(1, a).append(b); }
+
+// ---------------------------------------------------------------------------------------------------------
 // Source and errors
 
 struct SourceFile {
     std::string path;
     std::string text;
+    std::string lowered;  // text in lower case: names are compared in lower case, spelled as written
     std::vector<size_t> lineStarts;
 
     std::string lineText(int line) const;
@@ -71,14 +99,17 @@ enum class Kw {
 struct Token {
     Tok kind = Tok::Eof;
     Kw keyword = Kw::None;
-    std::string text;      // identifiers and labels in lower case; operator text; a string literal's bytes
-    std::string spelling;  // identifiers as written, for messages
-    char tag = 0;          // 0, '%', '#', '$', or '.' with typeName
-    std::string typeName;  // lower case, after '.'
-    Location typeLoc;
-    int32_t intValue = 0;
-    float floatValue = 0;
+    char tag = 0;       // 0, '%', '#', '$', or '.' with typeName
+    TextRef text;       // identifiers and labels in lower case; operator text; a string literal's bytes
+    TextRef spelling;   // identifiers as written, for messages
+    TextRef typeName;   // lower case, after '.', which follows the spelling on its line
+    union {
+        int32_t intValue = 0;
+        float floatValue;
+    };
     Location loc;
+
+    Location typeLoc() const { return Location{loc.file, loc.line, loc.column + static_cast<int>(spelling.size()) + 1}; }
 };
 
 // Reads a file and every file it includes into one token stream. Errors go to diagnostics.
@@ -238,15 +269,15 @@ struct Node {
     Type type = Type::of(Kind::Void);  // expressions, once checked
 
     // names
-    std::string name;      // lower case; also operator text
-    std::string spelling;
+    TextRef name;          // lower case; also operator text
+    TextRef spelling;
     char tag = 0;
-    std::string typeName;  // after '.', lower case
+    TextRef typeName;      // after '.', lower case
     Location typeLoc;
 
     int32_t intValue = 0;
     float floatValue = 0;
-    std::string text;      // string literal bytes
+    TextRef text;          // string literal bytes
 
     Node* lhs = nullptr;   // operands, targets, values
     Node* rhs = nullptr;
@@ -273,8 +304,42 @@ struct Node {
     Variable* limit = nullptr;  // For: the limit; Select: the value tested
 };
 
+// Objects made one after the other and kept until the end, in blocks: no allocation of its own for each.
+template <typename T>
+class Arena {
+public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena() {
+        for (size_t i = 0; i < blocks_.size(); ++i) {
+            size_t used = i + 1 < blocks_.size() ? blockSize : usedInLast_;
+            for (size_t j = 0; j < used; ++j) blocks_[i][j].~T();
+            ::operator delete(static_cast<void*>(blocks_[i]));
+        }
+    }
+
+    template <typename... Args>
+    T* make(Args&&... args) {
+        if (blocks_.empty() || usedInLast_ == blockSize) {
+            blocks_.reserve(blocks_.size() + 1);
+            blocks_.push_back(static_cast<T*>(::operator new(sizeof(T) * blockSize)));
+            usedInLast_ = 0;
+        }
+        T* made = new (blocks_.back() + usedInLast_) T(std::forward<Args>(args)...);
+        ++usedInLast_;
+        return made;
+    }
+
+private:
+    static constexpr size_t blockSize = 1024;
+    std::vector<T*> blocks_;
+    size_t usedInLast_ = 0;
+};
+
 struct Program {
-    std::deque<Node> nodes;
+    Arena<Node> nodes;
+    std::deque<std::string> kept;  // text made while compiling (folded string constants)
     std::deque<Variable> variables;
     std::deque<VectorDesc> vectors;
     std::deque<FunctionDecl> functions;  // the main program first
@@ -294,9 +359,10 @@ struct Program {
     std::map<std::string, Command> commands;
     std::string mainFile;
 
-    Node* newNode(NodeKind kind, const Location& loc) {
-        nodes.push_back(Node{kind, loc});
-        return &nodes.back();
+    Node* newNode(NodeKind kind, const Location& loc) { return nodes.make(kind, loc); }
+    TextRef keep(std::string text) {
+        kept.push_back(std::move(text));
+        return TextRef(std::string_view(kept.back()));
     }
 };
 

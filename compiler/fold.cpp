@@ -28,7 +28,7 @@ Node* floatLiteral(Program& p, const Location& loc, float value) {
 Node* stringLiteral(Program& p, const Location& loc, const std::string& text) {
     Node* n = p.newNode(NodeKind::StrLit, loc);
     n->type = Type::of(Kind::String);
-    n->text = text;
+    n->text = p.keep(text);
     return n;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -27,9 +28,9 @@ std::string lowerText(const std::string& text) {
     return out;
 }
 
-const std::map<std::string, Kw>& keywordTable() {
-    static const std::map<std::string, Kw> table = [] {
-        std::map<std::string, Kw> t;
+const std::map<std::string, Kw, std::less<>>& keywordTable() {
+    static const std::map<std::string, Kw, std::less<>> table = [] {
+        std::map<std::string, Kw, std::less<>> t;
 #define VORN_KEYWORD_ENTRY(name) t[lowerText(#name)] = Kw::name;
         VORN_KEYWORDS(VORN_KEYWORD_ENTRY)
 #undef VORN_KEYWORD_ENTRY
@@ -111,8 +112,9 @@ private:
     static constexpr int maxIncludeDepth = 64;
 
     void tokenizeFile(const std::string& path, const std::string& text, int depth) {
-        files_.push_back(SourceFile{path, text, {0}});
+        files_.push_back(SourceFile{path, text, lowerText(text), {0}});
         SourceFile& file = files_.back();
+        if (tokens_.empty()) tokens_.reserve(text.size() / 3 + 16);
         for (size_t i = 0; i < text.size(); ++i)
             if (text[i] == '\n') file.lineStarts.push_back(i + 1);
         // A UTF-8 byte order mark, as some editors write, is not part of the program.
@@ -144,6 +146,10 @@ private:
             ++pos;
         }
         Location here() const { return Location{file, line, column}; }
+        // The text from start up to the current position, of the source or of its lower-case copy.
+        TextRef slice(const std::string& text, size_t start) const {
+            return TextRef(std::string_view(text).substr(start, pos - start));
+        }
 
         void scan(int depth) {
             while (!atEnd()) {
@@ -170,8 +176,8 @@ private:
                     advance();
                     size_t start = pos;
                     while (!atEnd() && isNameChar(peek())) advance();
-                    t.spelling = file->text.substr(start, pos - start);
-                    t.text = lowerText(t.spelling);
+                    t.spelling = slice(file->text, start);
+                    t.text = slice(file->lowered, start);
                     lexer->push(t);
                 } else if (c == '$' && std::isxdigit(static_cast<unsigned char>(peek(1)))) {
                     scanRadix(16);
@@ -195,7 +201,7 @@ private:
             advance();
             size_t start = pos;
             while (!atEnd() && peek() != '"' && peek() != '\n') advance();
-            t.text = file->text.substr(start, pos - start);
+            t.text = slice(file->text, start);
             if (peek() == '"') advance();
             else lexer->diagnostics_.error(t.loc, "string literal is not closed on its line");
             lexer->push(t);
@@ -205,8 +211,8 @@ private:
             Token t = make(Tok::Ident);
             size_t start = pos;
             while (!atEnd() && isNameChar(peek())) advance();
-            t.spelling = file->text.substr(start, pos - start);
-            t.text = lowerText(t.spelling);
+            t.spelling = slice(file->text, start);
+            t.text = slice(file->lowered, start);
             char c = peek();
             if (c == '%' || c == '#' || c == '$') {
                 t.tag = c;
@@ -214,10 +220,9 @@ private:
             } else if (c == '.' && isLetter(peek(1))) {
                 advance();
                 t.tag = '.';
-                t.typeLoc = here();
                 size_t typeStart = pos;
                 while (!atEnd() && isNameChar(peek())) advance();
-                t.typeName = lowerText(file->text.substr(typeStart, pos - typeStart));
+                t.typeName = slice(file->lowered, typeStart);
             }
             auto keyword = keywordTable().find(t.text);
             if (keyword != keywordTable().end()) {
@@ -331,15 +336,13 @@ private:
         }
 
         void scanOperator() {
-            static const char* const pairs[] = {"<>", "<=", ">=", "=<", "=>", "><"};
+            // Each pair as written, then as it is known.
+            static const char* const pairs[][2] = {{"<>", "<>"}, {"<=", "<="}, {">=", ">="},
+                                                   {"=<", "<="}, {"=>", ">="}, {"><", "<>"}};
             Token t = make(Tok::Op);
-            for (const char* pair : pairs) {
-                if (peek() == pair[0] && peek(1) == pair[1]) {
-                    std::string op = pair;
-                    if (op == "=<") op = "<=";
-                    if (op == "=>") op = ">=";
-                    if (op == "><") op = "<>";
-                    t.text = op;
+            for (const auto& pair : pairs) {
+                if (peek() == pair[0][0] && peek(1) == pair[0][1]) {
+                    t.text = pair[1];
                     advance();
                     advance();
                     lexer->push(t);
@@ -347,8 +350,10 @@ private:
                 }
             }
             char c = peek();
-            if (std::string("+-*/^=<>()[],\\~").find(c) != std::string::npos && c != '\0') {
-                t.text = std::string(1, c);
+            static const char singles[] = "+-*/^=<>()[],\\~";
+            const char* single = c == '\0' ? nullptr : std::strchr(singles, c);
+            if (single) {
+                t.text = TextRef(std::string_view(single, 1));
                 advance();
                 lexer->push(t);
                 return;

@@ -382,7 +382,7 @@ private:
         n->spelling = t.spelling;
         n->tag = t.tag;
         n->typeName = t.typeName;
-        n->typeLoc = t.typeLoc;
+        n->typeLoc = t.typeLoc();
     }
 
     // if = "If" expr ["Then"] (NEWLINE block {elseif} [else] endif | simple {":" simple} ["Else" simple...])
@@ -696,7 +696,7 @@ private:
 
     bool atCompare() const {
         if (tok().kind != Tok::Op) return false;
-        const std::string& t = tok().text;
+        std::string_view t = tok().text;
         return t == "=" || t == "<>" || t == "<" || t == ">" || t == "<=" || t == ">=";
     }
 
@@ -883,7 +883,7 @@ private:
                 if (t.tag != '.') fail(t.loc, "write 'Object.TypeName(handle)'");
                 Node* n = builtin(NodeKind::ObjectOf, t);
                 n->typeName = t.typeName;
-                n->typeLoc = t.typeLoc;
+                n->typeLoc = t.typeLoc();
                 return n;
             }
             case Kw::Int:
