@@ -2,6 +2,7 @@
 // declarations. Every phase (lexer, parser, checker, code generator) works on these.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -142,6 +143,7 @@ bool sameType(const Type& a, const Type& b);
 // Declarations
 
 struct Node;
+class NodeList;
 struct FunctionDecl;
 
 struct VectorDesc {
@@ -226,7 +228,7 @@ struct FunctionDecl {
     Type result = Type::of(Kind::Int);
     std::vector<Variable*> params;
     std::vector<Node*> defaults;  // per parameter, null when none
-    std::vector<Node*>* body = nullptr;
+    NodeList* body = nullptr;
     std::vector<Variable*> locals;  // params first, then locals in order of declaration
     std::map<std::string, Variable*> scope;
     bool isMain = false;
@@ -250,14 +252,73 @@ enum class NodeKind {
     Dim, Decl, Read, Restore, Label, Delete, DeleteEach, Insert, Data, Const, Function, TypeDef,
 };
 
+// A list of nodes that takes one pointer in its node while empty, as most lists are: expressions have no
+// arguments and no body. Its length and room are kept in front of the items.
+class NodeList {
+public:
+    NodeList() = default;
+    NodeList(const NodeList& other) { *this = other; }
+    NodeList(NodeList&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    NodeList& operator=(const NodeList& other) {
+        if (this != &other) {
+            clear();
+            for (Node* n : other) push_back(n);
+        }
+        return *this;
+    }
+    NodeList& operator=(NodeList&& other) noexcept {
+        std::swap(block_, other.block_);
+        return *this;
+    }
+    ~NodeList() { std::free(block_); }
+
+    size_t size() const { return block_ ? block_->size : 0; }
+    bool empty() const { return size() == 0; }
+    Node** begin() { return block_ ? block_->items : nullptr; }
+    Node** end() { return begin() + size(); }
+    Node* const* begin() const { return block_ ? block_->items : nullptr; }
+    Node* const* end() const { return begin() + size(); }
+    Node*& operator[](size_t i) { return block_->items[i]; }
+    Node* operator[](size_t i) const { return block_->items[i]; }
+    Node*& back() { return block_->items[block_->size - 1]; }
+    Node*& front() { return block_->items[0]; }
+    void clear() {
+        if (block_) block_->size = 0;
+    }
+    void push_back(Node* n) {
+        if (size() == capacity()) grow();
+        block_->items[block_->size++] = n;
+    }
+
+private:
+    struct Block {
+        uint32_t size;
+        uint32_t capacity;
+        Node* items[1];
+    };
+
+    size_t capacity() const { return block_ ? block_->capacity : 0; }
+    void grow() {
+        uint32_t room = block_ ? block_->capacity * 2 : 2;
+        void* grown = std::realloc(block_, sizeof(Block) + sizeof(Node*) * (room - 1));
+        if (!grown) throw std::bad_alloc();
+        bool first = !block_;
+        block_ = static_cast<Block*>(grown);
+        if (first) block_->size = 0;
+        block_->capacity = room;
+    }
+
+    Block* block_ = nullptr;
+};
+
 struct Branch {
     Node* cond = nullptr;
-    std::vector<Node*> body;
+    NodeList body;
 };
 
 struct CaseClause {
-    std::vector<Node*> values;
-    std::vector<Node*> body;
+    NodeList values;
+    NodeList body;
     Location loc;
 };
 
@@ -282,9 +343,9 @@ struct Node {
     Node* lhs = nullptr;   // operands, targets, values
     Node* rhs = nullptr;
     Node* extra = nullptr; // For: Step; Decl item: vector size
-    std::vector<Node*> args;
-    std::vector<Node*> body;
-    std::vector<Node*> elseBody;
+    NodeList args;
+    NodeList body;
+    NodeList elseBody;
     std::vector<Branch> branches;
     std::vector<CaseClause> cases;
     bool hasDefault = false;
@@ -355,7 +416,7 @@ struct Program {
     std::map<std::string, Variable*> globals;
     std::vector<Variable*> globalOrder;
     std::vector<Node*> data;          // literals, in program order
-    std::vector<Node*> topLevel;      // the main program's statements, with Function and Type nodes
+    NodeList topLevel;     // the main program's statements, with Function and Type nodes
     std::map<std::string, Command> commands;
     std::string mainFile;
 

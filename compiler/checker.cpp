@@ -112,7 +112,7 @@ private:
     }
 
     // Labels, data items, constants, arrays and globals, in program order, from every block.
-    void collect(std::vector<Node*>& body, FunctionDecl* owner) {
+    void collect(NodeList& body, FunctionDecl* owner) {
         for (Node* n : body) {
             switch (n->kind) {
             case NodeKind::Const:
@@ -291,7 +291,7 @@ private:
         setArrayTypes(p_.topLevel);
     }
 
-    void setArrayTypes(std::vector<Node*>& body) {
+    void setArrayTypes(NodeList& body) {
         for (Node* n : body) {
             switch (n->kind) {
             case NodeKind::Dim:
@@ -458,7 +458,7 @@ private:
 
     // ---- statements
 
-    void block(std::vector<Node*>& body) {
+    void block(NodeList& body) {
         for (Node*& n : body) {
             try {
                 statement(n);

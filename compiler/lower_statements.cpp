@@ -35,7 +35,7 @@ void scan(const Node* n, const Variable* v, int& uses, bool& callsProgram) {
 }
 
 // Whether a statement list may store into a variable.
-bool assigns(const std::vector<Node*>& body, const Variable* v);
+bool assigns(const NodeList& body, const Variable* v);
 
 bool assigns(const Node* n, const Variable* v) {
     switch (n->kind) {
@@ -66,7 +66,7 @@ bool assigns(const Node* n, const Variable* v) {
     }
 }
 
-bool assigns(const std::vector<Node*>& body, const Variable* v) {
+bool assigns(const NodeList& body, const Variable* v) {
     for (const Node* n : body)
         if (assigns(n, v)) return true;
     return false;
@@ -74,7 +74,7 @@ bool assigns(const std::vector<Node*>& body, const Variable* v) {
 
 }  // namespace
 
-void Lowering::block(const std::vector<Node*>& body) {
+void Lowering::block(const NodeList& body) {
     for (Node* n : body) statement(n);
 }
 
@@ -160,7 +160,7 @@ void Lowering::statement(Node* n) {
     }
 }
 
-void Lowering::loop(const std::vector<Node*>& body, int exit) {
+void Lowering::loop(const NodeList& body, int exit) {
     exits_.push_back(exit);
     ++loopDepth_;
     block(body);
@@ -354,7 +354,7 @@ bool Lowering::isSumWithItself(const Node* value) const {
            value->rhs->kind == NodeKind::Call && value->rhs->func == &fd_;
 }
 
-bool Lowering::returnsSumWithItself(const std::vector<Node*>& body) const {
+bool Lowering::returnsSumWithItself(const NodeList& body) const {
     for (const Node* n : body) {
         if (n->kind == NodeKind::Return && isSumWithItself(n->lhs)) return true;
         if (returnsSumWithItself(n->body) || returnsSumWithItself(n->elseBody)) return true;

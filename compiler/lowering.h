@@ -48,18 +48,18 @@ private:
     void epilogue();
 
     // ---- statements (lower_statements.cpp)
-    void block(const std::vector<Node*>& body);
+    void block(const NodeList& body);
     void statement(Node* n);
     void debugLine(const Location& loc);
     void debugCondition(const Node* cond);
-    void loop(const std::vector<Node*>& body, int exit);
+    void loop(const NodeList& body, int exit);
     void ifStatement(Node* n);
     void whileLoop(Node* n);
     void repeatLoop(Node* n);
     void forLoop(Node* n);
     void forEachLoop(Node* n);
     void returnStatement(Node* n);
-    bool returnsSumWithItself(const std::vector<Node*>& body) const;
+    bool returnsSumWithItself(const NodeList& body) const;
     bool isSumWithItself(const Node* value) const;
     void sumReturn(Node* n);
     void selectStatement(Node* n);

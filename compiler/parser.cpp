@@ -104,7 +104,7 @@ private:
     // ---- statements
 
     // One statement, then its separator; an error skips the rest of the line.
-    void statementLine(std::vector<Node*>& out, bool topLevel) {
+    void statementLine(NodeList& out, bool topLevel) {
         try {
             statement(out, topLevel);
             if (!atStatementEnd()) fail(tok().loc, "unexpected " + describe(tok()) + " after the statement");
@@ -160,9 +160,9 @@ private:
     }
 
     // block = { statement } up to one of the terminators; the terminator itself is not consumed.
-    std::vector<Node*> block(std::initializer_list<const char*> terminators, const Token& opener,
+    NodeList block(std::initializer_list<const char*> terminators, const Token& opener,
                              const char* missing) {
-        std::vector<Node*> body;
+        NodeList body;
         Depth depth(*this, opener.loc);
         OpenBlock open(*this, terminators);
         while (true) {
@@ -206,7 +206,7 @@ private:
         expectKw(second, text);
     }
 
-    void statement(std::vector<Node*>& out, bool topLevel) {
+    void statement(NodeList& out, bool topLevel) {
         const Token& t = tok();
         if (t.kind == Tok::Label) {
             Node* n = node(NodeKind::Label, t.loc);
@@ -424,8 +424,8 @@ private:
         return n;
     }
 
-    std::vector<Node*> singleLineBody() {
-        std::vector<Node*> body;
+    NodeList singleLineBody() {
+        NodeList body;
         while (true) {
             while (at(Tok::Colon)) next();
             if (at(Tok::Newline) || at(Tok::Eof) || atKw(Kw::Else)) return body;
@@ -627,7 +627,7 @@ private:
     }
 
     // const = "Const" name "=" expr {"," name "=" expr}
-    void constStatement(std::vector<Node*>& out) {
+    void constStatement(NodeList& out) {
         next();
         do {
             const Token& name = expectIdent("a constant name");
@@ -641,8 +641,8 @@ private:
 
     // ---- expressions
 
-    std::vector<Node*> expressionList() {
-        std::vector<Node*> list;
+    NodeList expressionList() {
+        NodeList list;
         do list.push_back(expression()); while (acceptComma());
         return list;
     }

@@ -18,7 +18,7 @@ void storesTo(const Node* target, Direct& d) {
 
 void walk(const Node* n, Direct& d);
 
-void walk(const std::vector<Node*>& nodes, Direct& d) {
+void walk(const NodeList& nodes, Direct& d) {
     for (const Node* n : nodes) walk(n, d);
 }
 

@@ -99,7 +99,7 @@ private:
         block(n->elseBody);
     }
 
-    void block(std::vector<Node*>& body) {
+    void block(NodeList& body) {
         for (Node* n : body) statement(n);
     }
 
