@@ -101,16 +101,29 @@ struct Token {
     Tok kind = Tok::Eof;
     Kw keyword = Kw::None;
     char tag = 0;       // 0, '%', '#', '$', or '.' with typeName
-    TextRef text;       // identifiers and labels in lower case; operator text; a string literal's bytes
-    TextRef spelling;   // identifiers as written, for messages
-    TextRef typeName;   // lower case, after '.', which follows the spelling on its line
+    TextRef text;       // identifiers, keywords and labels in lower case; operator text; a string literal's bytes
     union {
         int32_t intValue = 0;
         float floatValue;
+        uint32_t typeNameSize;  // after tag '.'
     };
     Location loc;
 
-    Location typeLoc() const { return Location{loc.file, loc.line, loc.column + static_cast<int>(spelling.size()) + 1}; }
+    // Identifiers, keywords and labels as written, for messages: the same slice of the source as text is of
+    // its lower-case copy.
+    TextRef spelling() const {
+        if (kind != Tok::Ident && kind != Tok::Keyword && kind != Tok::Label) return text;
+        return TextRef(std::string_view(loc.file->text).substr(offset(), text.size()));
+    }
+    // The type name after '.', in lower case, and where it starts.
+    TextRef typeName() const {
+        if (tag != '.') return {};
+        return TextRef(std::string_view(loc.file->lowered).substr(offset() + text.size() + 1, typeNameSize));
+    }
+    Location typeLoc() const { return Location{loc.file, loc.line, loc.column + static_cast<int>(text.size()) + 1}; }
+
+private:
+    size_t offset() const { return static_cast<size_t>(text.data() - loc.file->lowered.data()); }
 };
 
 // Reads a file and every file it includes into one token stream. Errors go to diagnostics.

@@ -176,7 +176,6 @@ private:
                     advance();
                     size_t start = pos;
                     while (!atEnd() && isNameChar(peek())) advance();
-                    t.spelling = slice(file->text, start);
                     t.text = slice(file->lowered, start);
                     lexer->push(t);
                 } else if (c == '$' && std::isxdigit(static_cast<unsigned char>(peek(1)))) {
@@ -211,7 +210,6 @@ private:
             Token t = make(Tok::Ident);
             size_t start = pos;
             while (!atEnd() && isNameChar(peek())) advance();
-            t.spelling = slice(file->text, start);
             t.text = slice(file->lowered, start);
             char c = peek();
             if (c == '%' || c == '#' || c == '$') {
@@ -222,7 +220,7 @@ private:
                 t.tag = '.';
                 size_t typeStart = pos;
                 while (!atEnd() && isNameChar(peek())) advance();
-                t.typeName = slice(file->lowered, typeStart);
+                t.typeNameSize = static_cast<uint32_t>(pos - typeStart);
             }
             auto keyword = keywordTable().find(t.text);
             if (keyword != keywordTable().end()) {

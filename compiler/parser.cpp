@@ -59,9 +59,9 @@ private:
         case Tok::String: return "string \"" + t.text + "\"";
         case Tok::Int:
         case Tok::Float: return "number";
-        case Tok::Label: return "label '." + t.spelling + "'";
+        case Tok::Label: return "label '." + t.spelling() + "'";
         case Tok::Op: return "'" + t.text + "'";
-        default: return "'" + t.spelling + "'";
+        default: return "'" + t.spelling() + "'";
         }
     }
 
@@ -211,7 +211,7 @@ private:
         if (t.kind == Tok::Label) {
             Node* n = node(NodeKind::Label, t.loc);
             n->name = t.text;
-            n->spelling = t.spelling;
+            n->spelling = t.spelling();
             next();
             out.push_back(n);
             return;
@@ -234,7 +234,7 @@ private:
             next();
             const Token& label = at(Tok::Label) ? next() : expectIdent("a label name");
             n->name = label.text;
-            n->spelling = label.spelling;
+            n->spelling = label.spelling();
             n->typeLoc = label.loc;
             out.push_back(n);
             return;
@@ -281,7 +281,7 @@ private:
             next();
             if (at(Tok::Ident) || at(Tok::Label)) {
                 n->name = tok().text;
-                n->spelling = tok().spelling;
+                n->spelling = tok().spelling();
                 n->typeLoc = tok().loc;
                 next();
             }
@@ -379,9 +379,9 @@ private:
 
     static void setName(Node* n, const Token& t) {
         n->name = t.text;
-        n->spelling = t.spelling;
+        n->spelling = t.spelling();
         n->tag = t.tag;
-        n->typeName = t.typeName;
+        n->typeName = t.typeName();
         n->typeLoc = t.typeLoc();
     }
 
@@ -487,9 +487,9 @@ private:
         n->body = block({"next"}, opener, "'For' without 'Next'");
         next();
         if (at(Tok::Ident)) {
-            if (tok().text != var.text) diagnostics_.error(tok().loc, "'Next " + tok().spelling +
+            if (tok().text != var.text) diagnostics_.error(tok().loc, "'Next " + tok().spelling() +
                                                                           "' does not match 'For " +
-                                                                          var.spelling + "'");
+                                                                          var.spelling() + "'");
             next();
         }
         return n;
@@ -882,7 +882,7 @@ private:
                 next();
                 if (t.tag != '.') fail(t.loc, "write 'Object.TypeName(handle)'");
                 Node* n = builtin(NodeKind::ObjectOf, t);
-                n->typeName = t.typeName;
+                n->typeName = t.typeName();
                 n->typeLoc = t.typeLoc();
                 return n;
             }

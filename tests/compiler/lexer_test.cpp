@@ -22,12 +22,12 @@ TEST(Lexer, NamesCarryTheirTypeTags) {
     const auto& t = l->tokens;
     ASSERT_GE(t.size(), 5u);
     EXPECT_EQ(t[0].text, "score");
-    EXPECT_EQ(t[0].spelling, "Score");
+    EXPECT_EQ(t[0].spelling(), "Score");
     EXPECT_EQ(t[0].tag, '%');
     EXPECT_EQ(t[1].tag, '#');
     EXPECT_EQ(t[2].tag, '$');
     EXPECT_EQ(t[3].tag, '.');
-    EXPECT_EQ(t[3].typeName, "player");
+    EXPECT_EQ(t[3].typeName(), "player");
     EXPECT_EQ(t[4].tag, 0);
     EXPECT_TRUE(l->diagnostics.empty());
 }
