@@ -44,6 +44,7 @@ void analyzeProgram(const std::string& path, const std::string* text, const std:
     std::vector<Token> tokens = tokenizeProgram(path, text, reader, files, diagnostics);
     loadCommands(program, commands);
     parseProgram(program, tokens, diagnostics);
+    std::vector<Token>().swap(tokens);  // the tree refers to the source, not to the tokens
     checkProgram(program, diagnostics);
     if (diagnostics.empty()) warnProgram(program, diagnostics);
     diagnostics.sortInReadingOrder(files);
