@@ -6,6 +6,8 @@
 #include "compiler/near_names.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 namespace vorn {
 
@@ -22,6 +24,7 @@ public:
     UnassignedVariables(Program& program, Diagnostics& diagnostics) : p_(program), diagnostics_(diagnostics) {}
 
     void run() {
+        uses_.reserve(p_.variables.size());
         for (FunctionDecl& f : p_.functions) {
             current_ = &f;
             for (Variable* param : f.params) use(param).assigned = true;
@@ -139,10 +142,18 @@ private:
 
     // A variable of the same name given a value in another function: the reader probably took it for a
     // global.
+    // The first such variable in memory order, so that the message does not depend on the table's order.
     const FunctionDecl* assignedElsewhere(const Variable* v, const FunctionDecl* owner) const {
-        for (const auto& [other, u] : uses_)
-            if (other != v && other->name == v->name && u.assigned && u.owner && u.owner != owner) return u.owner;
-        return nullptr;
+        const Variable* first = nullptr;
+        const FunctionDecl* found = nullptr;
+        for (const auto& [other, u] : uses_) {
+            if (other != v && other->name == v->name && u.assigned && u.owner && u.owner != owner &&
+                (!first || std::less<const Variable*>()(other, first))) {
+                first = other;
+                found = u.owner;
+            }
+        }
+        return found;
     }
 
     void report() {
@@ -164,7 +175,7 @@ private:
     Program& p_;
     Diagnostics& diagnostics_;
     const FunctionDecl* current_ = nullptr;
-    std::map<const Variable*, Use> uses_;
+    std::unordered_map<const Variable*, Use> uses_;
 };
 
 }  // namespace
