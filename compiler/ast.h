@@ -40,6 +40,10 @@ inline std::string operator+(TextRef a, TextRef b) { return std::string(a).appen
 inline std::string operator+(TextRef a, char b) { return std::string(a) + b; }
 inline std::string operator+(char a, TextRef b) { return std::string(1, a).append(b); }
 
+// Declarations by lower-case name, looked up by a name in the tree without making a string of it.
+template <typename T>
+using NameMap = std::map<std::string, T, std::less<>>;
+
 // ---------------------------------------------------------------------------------------------------------
 // Source and errors
 
@@ -156,7 +160,9 @@ bool sameType(const Type& a, const Type& b);
 // Declarations
 
 struct Node;
-class NodeList;
+template <typename T>
+class CompactList;
+using NodeList = CompactList<Node*>;
 struct FunctionDecl;
 
 struct VectorDesc {
@@ -243,7 +249,7 @@ struct FunctionDecl {
     std::vector<Node*> defaults;  // per parameter, null when none
     NodeList* body = nullptr;
     std::vector<Variable*> locals;  // params first, then locals in order of declaration
-    std::map<std::string, Variable*> scope;
+    NameMap<Variable*> scope;
     bool isMain = false;
     Location loc;
 };
@@ -251,7 +257,7 @@ struct FunctionDecl {
 // ---------------------------------------------------------------------------------------------------------
 // Syntax tree
 
-enum class NodeKind {
+enum class NodeKind : uint8_t {
     // expressions
     IntLit, FloatLit, StrLit, NullLit,
     Name,        // a variable or constant
@@ -265,63 +271,77 @@ enum class NodeKind {
     Dim, Decl, Read, Restore, Label, Delete, DeleteEach, Insert, Data, Const, Function, TypeDef,
 };
 
-// A list of nodes that takes one pointer in its node while empty, as most lists are: expressions have no
-// arguments and no body. Its length and room are kept in front of the items.
-class NodeList {
+// A list that takes one pointer in its node while empty, as most lists are: expressions have no arguments,
+// no body and no branches. Its length and room are kept in front of the items.
+template <typename T>
+class CompactList {
 public:
-    NodeList() = default;
-    NodeList(const NodeList& other) { *this = other; }
-    NodeList(NodeList&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
-    NodeList& operator=(const NodeList& other) {
+    CompactList() = default;
+    CompactList(const CompactList& other) { *this = other; }
+    CompactList(CompactList&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    CompactList& operator=(const CompactList& other) {
         if (this != &other) {
             clear();
-            for (Node* n : other) push_back(n);
+            for (const T& item : other) push_back(item);
         }
         return *this;
     }
-    NodeList& operator=(NodeList&& other) noexcept {
+    CompactList& operator=(CompactList&& other) noexcept {
         std::swap(block_, other.block_);
         return *this;
     }
-    ~NodeList() { std::free(block_); }
+    ~CompactList() {
+        clear();
+        ::operator delete(block_);
+    }
 
     size_t size() const { return block_ ? block_->size : 0; }
     bool empty() const { return size() == 0; }
-    Node** begin() { return block_ ? block_->items : nullptr; }
-    Node** end() { return begin() + size(); }
-    Node* const* begin() const { return block_ ? block_->items : nullptr; }
-    Node* const* end() const { return begin() + size(); }
-    Node*& operator[](size_t i) { return block_->items[i]; }
-    Node* operator[](size_t i) const { return block_->items[i]; }
-    Node*& back() { return block_->items[block_->size - 1]; }
-    Node*& front() { return block_->items[0]; }
+    T* begin() { return block_ ? items(block_) : nullptr; }
+    T* end() { return begin() + size(); }
+    const T* begin() const { return block_ ? items(block_) : nullptr; }
+    const T* end() const { return begin() + size(); }
+    T& operator[](size_t i) { return begin()[i]; }
+    const T& operator[](size_t i) const { return begin()[i]; }
+    T& front() { return begin()[0]; }
+    T& back() { return begin()[size() - 1]; }
     void clear() {
+        for (T& item : *this) item.~T();
         if (block_) block_->size = 0;
     }
-    void push_back(Node* n) {
+    void push_back(T item) {
         if (size() == capacity()) grow();
-        block_->items[block_->size++] = n;
+        new (items(block_) + block_->size) T(std::move(item));
+        ++block_->size;
     }
 
 private:
-    struct Block {
+    struct alignas(T) Header {
         uint32_t size;
         uint32_t capacity;
-        Node* items[1];
     };
+    static constexpr size_t itemsAt = (sizeof(Header) + alignof(T) - 1) / alignof(T) * alignof(T);
 
+    static T* items(Header* block) { return reinterpret_cast<T*>(reinterpret_cast<char*>(block) + itemsAt); }
+    static const T* items(const Header* block) {
+        return reinterpret_cast<const T*>(reinterpret_cast<const char*>(block) + itemsAt);
+    }
     size_t capacity() const { return block_ ? block_->capacity : 0; }
     void grow() {
         uint32_t room = block_ ? block_->capacity * 2 : 2;
-        void* grown = std::realloc(block_, sizeof(Block) + sizeof(Node*) * (room - 1));
-        if (!grown) throw std::bad_alloc();
-        bool first = !block_;
-        block_ = static_cast<Block*>(grown);
-        if (first) block_->size = 0;
-        block_->capacity = room;
+        Header* grown = static_cast<Header*>(::operator new(itemsAt + sizeof(T) * room));
+        grown->size = 0;
+        grown->capacity = room;
+        for (T& item : *this) {
+            new (items(grown) + grown->size) T(std::move(item));
+            ++grown->size;
+        }
+        clear();
+        ::operator delete(block_);
+        block_ = grown;
     }
 
-    Block* block_ = nullptr;
+    Header* block_ = nullptr;
 };
 
 struct Branch {
@@ -339,19 +359,22 @@ struct Node {
     Node(NodeKind k, const Location& where) : kind(k), loc(where) {}
 
     NodeKind kind;
+    char tag = 0;
+    bool hasDefault = false;  // Select
+    bool forever = false;     // Repeat ... Forever
+    bool isGlobal = false;    // Decl: Global or Local
+    uint16_t height = 1;      // of an expression tree; the parser bounds it, so later phases may recurse
     Location loc;
     Type type = Type::of(Kind::Void);  // expressions, once checked
 
     // names
-    TextRef name;          // lower case; also operator text
+    TextRef name;          // lower case; also operator text and a string literal's bytes
     TextRef spelling;
-    char tag = 0;
     TextRef typeName;      // after '.', lower case
     Location typeLoc;
 
     int32_t intValue = 0;
     float floatValue = 0;
-    TextRef text;          // string literal bytes
 
     Node* lhs = nullptr;   // operands, targets, values
     Node* rhs = nullptr;
@@ -359,12 +382,8 @@ struct Node {
     NodeList args;
     NodeList body;
     NodeList elseBody;
-    std::vector<Branch> branches;
-    std::vector<CaseClause> cases;
-    bool hasDefault = false;
-    bool forever = false;  // Repeat ... Forever
-    int height = 1;        // of an expression tree; the parser bounds it, so later phases may recurse
-    bool isGlobal = false; // Decl: Global or Local
+    CompactList<Branch> branches;
+    CompactList<CaseClause> cases;
 
     // resolved by the checker
     Variable* var = nullptr;
@@ -417,20 +436,20 @@ struct Program {
     std::deque<Variable> variables;
     std::deque<VectorDesc> vectors;
     std::deque<FunctionDecl> functions;  // the main program first
-    std::map<std::string, FunctionDecl*> functionsByName;
+    NameMap<FunctionDecl*> functionsByName;
     std::deque<TypeDecl> types;
-    std::map<std::string, TypeDecl*> typesByName;
+    NameMap<TypeDecl*> typesByName;
     std::deque<ArrayDecl> arrays;
-    std::map<std::string, ArrayDecl*> arraysByName;
+    NameMap<ArrayDecl*> arraysByName;
     std::deque<ConstDecl> consts;
-    std::map<std::string, ConstDecl*> constsByName;
+    NameMap<ConstDecl*> constsByName;
     std::deque<LabelDecl> labels;
-    std::map<std::string, LabelDecl*> labelsByName;
-    std::map<std::string, Variable*> globals;
+    NameMap<LabelDecl*> labelsByName;
+    NameMap<Variable*> globals;
     std::vector<Variable*> globalOrder;
     std::vector<Node*> data;          // literals, in program order
     NodeList topLevel;     // the main program's statements, with Function and Type nodes
-    std::map<std::string, Command> commands;
+    NameMap<Command> commands;
     std::string mainFile;
 
     Node* newNode(NodeKind kind, const Location& loc) { return nodes.make(kind, loc); }

@@ -399,7 +399,7 @@ private:
         n->type = literal->type;
         n->intValue = literal->intValue;
         n->floatValue = literal->floatValue;
-        n->text = literal->text;
+        n->name = literal->name;
         return n;
     }
 

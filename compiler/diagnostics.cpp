@@ -83,7 +83,7 @@ std::string literalText(const Node* value) {
     switch (value->kind) {
     case NodeKind::IntLit: return std::to_string(value->intValue);
     case NodeKind::FloatLit: return formatFloat(value->floatValue);
-    case NodeKind::StrLit: return "\"" + value->text + "\"";
+    case NodeKind::StrLit: return "\"" + value->name + "\"";
     default: return "Null";
     }
 }

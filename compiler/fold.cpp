@@ -28,7 +28,7 @@ Node* floatLiteral(Program& p, const Location& loc, float value) {
 Node* stringLiteral(Program& p, const Location& loc, const std::string& text) {
     Node* n = p.newNode(NodeKind::StrLit, loc);
     n->type = Type::of(Kind::String);
-    n->text = p.keep(text);
+    n->name = p.keep(text);
     return n;
 }
 
@@ -70,7 +70,7 @@ Node* foldConvert(Program& p, Node* n, Node* v) {
 Node* foldTruth(Program& p, Node* n, Node* v) {
     switch (v->kind) {
     case NodeKind::FloatLit: return intLiteral(p, n->loc, v->floatValue != 0 ? 1 : 0);
-    case NodeKind::StrLit: return intLiteral(p, n->loc, v->text.empty() ? 0 : 1);
+    case NodeKind::StrLit: return intLiteral(p, n->loc, v->name.empty() ? 0 : 1);
     case NodeKind::NullLit: return intLiteral(p, n->loc, 0);
     default: return nullptr;
     }
@@ -173,8 +173,8 @@ Node* foldConstant(Program& p, Node* n) {
         if (a->kind == NodeKind::FloatLit && b->kind == NodeKind::FloatLit)
             return foldFloatBinary(p, n, a->floatValue, b->floatValue);
         if (a->kind == NodeKind::StrLit && b->kind == NodeKind::StrLit) {
-            if (n->name == "+") return stringLiteral(p, n->loc, a->text + b->text);
-            if (isComparison(n->name)) return compareResult(p, n->loc, n->name, compareBytes(a->text, b->text));
+            if (n->name == "+") return stringLiteral(p, n->loc, a->name + b->name);
+            if (isComparison(n->name)) return compareResult(p, n->loc, n->name, compareBytes(a->name, b->name));
         }
         return nullptr;
     }

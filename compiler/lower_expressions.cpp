@@ -31,8 +31,8 @@ Operand Lowering::expr(Node* n) {
     case NodeKind::FloatLit: return Operand::imm(static_cast<int32_t>(floatBitsOf(n->floatValue)));
     case NodeKind::StrLit:
         // The empty string is the null string: nothing to allocate or release.
-        if (n->text.empty()) return Operand::imm(0);
-        return Operand::reg(callRuntime("StrConst", {Operand::symbol(symbol(data_.text(n->text)))}));
+        if (n->name.empty()) return Operand::imm(0);
+        return Operand::reg(callRuntime("StrConst", {Operand::symbol(symbol(data_.text(n->name)))}));
     case NodeKind::NullLit: return Operand::imm(0);
     case NodeKind::Name: return variable(n);
     case NodeKind::ArrayElem:

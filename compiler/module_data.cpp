@@ -116,7 +116,7 @@ void ModuleData::emit(const Program& program, DataSection& data) {
             break;
         default:
             data.word(4);
-            data.address(text(item->text));
+            data.address(text(item->name));
             break;
         }
     }

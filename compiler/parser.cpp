@@ -649,10 +649,12 @@ private:
 
     // Records the height of a new expression node from its operands.
     Node* bounded(Node* n) {
+        int height = n->height;
         for (const Node* child : {n->lhs, n->rhs})
-            if (child) n->height = std::max(n->height, child->height + 1);
-        for (const Node* child : n->args) n->height = std::max(n->height, child->height + 1);
-        if (n->height > maxHeight) fail(n->loc, "this expression is too long");
+            if (child) height = std::max(height, child->height + 1);
+        for (const Node* child : n->args) height = std::max(height, child->height + 1);
+        if (height > maxHeight) fail(n->loc, "this expression is too long");
+        n->height = static_cast<uint16_t>(height);
         return n;
     }
 
@@ -820,7 +822,7 @@ private:
         case Tok::String: {
             next();
             Node* n = node(NodeKind::StrLit, t.loc);
-            n->text = t.text;
+            n->name = t.text;
             return n;
         }
         case Tok::Ident: {
