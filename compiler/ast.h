@@ -56,6 +56,14 @@ struct SourceFile {
     std::string lineText(int line) const;
 };
 
+// How the source writes a slice of its lower-case copy; any other text is its own spelling.
+inline TextRef spellingIn(const SourceFile* file, TextRef text) {
+    if (!file) return text;
+    uintptr_t at = reinterpret_cast<uintptr_t>(text.data()), start = reinterpret_cast<uintptr_t>(file->lowered.data());
+    if (at < start || at + text.size() > start + file->lowered.size()) return text;
+    return TextRef(std::string_view(file->text).substr(at - start, text.size()));
+}
+
 struct Location {
     const SourceFile* file = nullptr;
     int line = 0;
@@ -115,10 +123,7 @@ struct Token {
 
     // Identifiers, keywords and labels as written, for messages: the same slice of the source as text is of
     // its lower-case copy.
-    TextRef spelling() const {
-        if (kind != Tok::Ident && kind != Tok::Keyword && kind != Tok::Label) return text;
-        return TextRef(std::string_view(loc.file->text).substr(offset(), text.size()));
-    }
+    TextRef spelling() const { return spellingIn(loc.file, text); }
     // The type name after '.', in lower case, and where it starts.
     TextRef typeName() const {
         if (tag != '.') return {};
@@ -369,7 +374,6 @@ struct Node {
 
     // names
     TextRef name;          // lower case; also operator text and a string literal's bytes
-    TextRef spelling;
     TextRef typeName;      // after '.', lower case
     Location typeLoc;
 
@@ -384,6 +388,9 @@ struct Node {
     NodeList elseBody;
     CompactList<Branch> branches;
     CompactList<CaseClause> cases;
+
+    // A name as the source writes it, for messages.
+    TextRef spelling() const { return spellingIn(loc.file, name); }
 
     // resolved by the checker
     Variable* var = nullptr;

@@ -69,9 +69,9 @@ private:
     std::string undefinedLabel(const Node* n) const {
         std::vector<std::string> names;
         for (const LabelDecl& l : p_.labels) names.push_back(l.spelling);
-        std::vector<std::string> near = nearNames(n->spelling, names);
+        std::vector<std::string> near = nearNames(n->spelling(), names);
         for (std::string& name : near) name = "." + name;
-        return "label '." + n->spelling + "' is not defined" + didYouMean(near);
+        return "label '." + n->spelling() + "' is not defined" + didYouMean(near);
     }
 
     // ---- declarations
@@ -89,20 +89,20 @@ private:
         for (Node* n : p_.topLevel) {
             if (n->kind == NodeKind::TypeDef) {
                 if (p_.typesByName.count(n->name)) {
-                    error(n->loc, "type '" + n->spelling + "' is already defined");
+                    error(n->loc, "type '" + n->spelling() + "' is already defined");
                     continue;
                 }
-                p_.types.push_back(TypeDecl{n->name, n->spelling, {}, n->loc, static_cast<int>(p_.types.size()), n});
+                p_.types.push_back(TypeDecl{n->name, n->spelling(), {}, n->loc, static_cast<int>(p_.types.size()), n});
                 p_.typesByName[n->name] = &p_.types.back();
             } else if (n->kind == NodeKind::Function) {
                 if (p_.functionsByName.count(n->name)) {
-                    error(n->loc, "function '" + n->spelling + "' is already defined");
+                    error(n->loc, "function '" + n->spelling() + "' is already defined");
                     continue;
                 }
                 p_.functions.push_back(FunctionDecl{});
                 FunctionDecl* f = &p_.functions.back();
                 f->name = n->name;
-                f->spelling = n->spelling;
+                f->spelling = n->spelling();
                 f->body = &n->body;
                 f->loc = n->loc;
                 n->func = f;
@@ -117,18 +117,18 @@ private:
             switch (n->kind) {
             case NodeKind::Const:
                 if (p_.constsByName.count(n->name)) {
-                    error(n->loc, "constant '" + n->spelling + "' is already defined");
+                    error(n->loc, "constant '" + n->spelling() + "' is already defined");
                     break;
                 }
-                p_.consts.push_back(ConstDecl{n->name, n->spelling, n->tag, n->rhs, nullptr, 0, n->loc});
+                p_.consts.push_back(ConstDecl{n->name, n->spelling(), n->tag, n->rhs, nullptr, 0, n->loc});
                 p_.constsByName[n->name] = &p_.consts.back();
                 break;
             case NodeKind::Label:
                 if (p_.labelsByName.count(n->name)) {
-                    error(n->loc, "label '." + n->spelling + "' is already defined");
+                    error(n->loc, "label '." + n->spelling() + "' is already defined");
                     break;
                 }
-                p_.labels.push_back(LabelDecl{n->name, n->spelling, owner->isMain ? nullptr : owner,
+                p_.labels.push_back(LabelDecl{n->name, n->spelling(), owner->isMain ? nullptr : owner,
                                               static_cast<int>(p_.data.size()), n->loc});
                 p_.labelsByName[n->name] = &p_.labels.back();
                 n->label = &p_.labels.back();
@@ -167,7 +167,7 @@ private:
 
     void declareArray(Node* item) {
         if (p_.functionsByName.count(item->name)) {
-            error(item->loc, "'" + item->spelling + "' is already a function");
+            error(item->loc, "'" + item->spelling() + "' is already a function");
             return;
         }
         auto found = p_.arraysByName.find(item->name);
@@ -175,25 +175,25 @@ private:
         if (found != p_.arraysByName.end()) {
             ArrayDecl* a = found->second;
             if (a->dimensions != dims)
-                error(item->loc, "array '" + item->spelling + "' was dimensioned with " +
+                error(item->loc, "array '" + item->spelling() + "' was dimensioned with " +
                                      std::to_string(a->dimensions) + " dimensions before");
             item->array = a;
             return;
         }
-        p_.arrays.push_back(ArrayDecl{item->name, item->spelling, Type::of(Kind::Int), dims, item->loc});
+        p_.arrays.push_back(ArrayDecl{item->name, item->spelling(), Type::of(Kind::Int), dims, item->loc});
         p_.arraysByName[item->name] = &p_.arrays.back();
         item->array = &p_.arrays.back();
     }
 
     void declareGlobal(Node* item) {
         if (p_.globals.count(item->name)) {
-            error(item->loc, "global '" + item->spelling + "' is already declared");
+            error(item->loc, "global '" + item->spelling() + "' is already declared");
             return;
         }
         p_.variables.push_back(Variable{});
         Variable* v = &p_.variables.back();
         v->name = item->name;
-        v->spelling = item->spelling;
+        v->spelling = item->spelling();
         v->storage = Variable::Global;
         v->loc = item->loc;
         item->var = v;
@@ -240,10 +240,10 @@ private:
                 bool duplicate = false;
                 for (FieldDecl& f : t.fields) duplicate |= f.name == item->name;
                 if (duplicate) {
-                    error(item->loc, "field '" + item->spelling + "' is already defined in '" + t.spelling + "'");
+                    error(item->loc, "field '" + item->spelling() + "' is already defined in '" + t.spelling + "'");
                     continue;
                 }
-                FieldDecl field{item->name, item->spelling, typeOfNode(item), nullptr, item->loc};
+                FieldDecl field{item->name, item->spelling(), typeOfNode(item), nullptr, item->loc};
                 if (item->extra) field.vector = vectorOf(item->extra, field.type);
                 t.fields.push_back(field);
             }
@@ -258,7 +258,7 @@ private:
             if (p_.arraysByName.count(f->name)) error(n->loc, "'" + f->spelling + "' is already an array");
             for (Node* param : n->args) {
                 if (f->scope.count(param->name)) {
-                    error(param->loc, "parameter '" + param->spelling + "' appears twice");
+                    error(param->loc, "parameter '" + param->spelling() + "' appears twice");
                     continue;
                 }
                 if (isConstantName(param->name, param->loc)) continue;
@@ -275,7 +275,7 @@ private:
                         value = nullptr;
                     }
                 } else if (!f->defaults.empty() && f->defaults.back()) {
-                    error(param->loc, "parameter '" + param->spelling + "' needs a default value, as the ones before it have");
+                    error(param->loc, "parameter '" + param->spelling() + "' needs a default value, as the ones before it have");
                 }
                 f->defaults.push_back(value);
             }
@@ -302,7 +302,7 @@ private:
                         item->array->element = t;
                         typedArrays_.insert({item->array, true});
                     } else if (item->tag && !sameType(item->array->element, t)) {
-                        error(item->loc, "array '" + item->spelling + "' was dimensioned as " +
+                        error(item->loc, "array '" + item->spelling() + "' was dimensioned as " +
                                              typeName(item->array->element) + " before");
                     }
                 }
@@ -409,7 +409,7 @@ private:
         p_.variables.push_back(Variable{});
         Variable* v = &p_.variables.back();
         v->name = name->name;
-        v->spelling = name->spelling;
+        v->spelling = name->spelling();
         v->type = typeOfNode(name);
         v->storage = storage;
         v->loc = name->loc;
@@ -433,7 +433,7 @@ private:
         if (!use->tag) return;
         Type t = typeFromTag(use->tag, use->typeName, use->loc);
         if (t.is(Kind::Error) || sameType(t, v->type)) return;
-        fail(use->loc, "'" + use->spelling + "' is " + typeName(v->type) + ", not " + typeName(t));
+        fail(use->loc, "'" + use->spelling() + "' is " + typeName(v->type) + ", not " + typeName(t));
     }
 
     Variable* findVariable(const std::string& name) {
@@ -446,7 +446,7 @@ private:
 
     // The variable a name denotes, declared as a local on first use.
     Variable* variable(Node* n) {
-        if (constantOnly_) fail(n->loc, "'" + n->spelling + "' is not a constant");
+        if (constantOnly_) fail(n->loc, "'" + n->spelling() + "' is not a constant");
         Variable* v = findVariable(n->name);
         if (!v) {
             v = newVariable(current_, n, Variable::Local);
@@ -596,9 +596,9 @@ private:
     Type assignable(Node*& target) {
         switch (target->kind) {
         case NodeKind::Name: {
-            if (p_.constsByName.count(target->name)) fail(target->loc, "cannot assign to constant '" + target->spelling + "'");
+            if (p_.constsByName.count(target->name)) fail(target->loc, "cannot assign to constant '" + target->spelling() + "'");
             Variable* v = variable(target);
-            if (v->vector) fail(target->loc, "'" + target->spelling + "' is a vector: assign to its elements");
+            if (v->vector) fail(target->loc, "'" + target->spelling() + "' is a vector: assign to its elements");
             target->var = v;
             target->type = v->type;
             return v->type;
@@ -606,8 +606,8 @@ private:
         case NodeKind::NameArgs:
             if (!p_.arraysByName.count(target->name)) {
                 if (p_.functionsByName.count(target->name) || command(target->name))
-                    fail(target->loc, "cannot assign to a call of '" + target->spelling + "'");
-                fail(target->loc, "'" + target->spelling + "' is not an array (Dim it first)");
+                    fail(target->loc, "cannot assign to a call of '" + target->spelling() + "'");
+                fail(target->loc, "'" + target->spelling() + "' is not an array (Dim it first)");
             }
             return check(target);
         case NodeKind::VecElem:
@@ -623,7 +623,7 @@ private:
 
     void callStatement(Node* n) {
         if (p_.arraysByName.count(n->name) && !p_.functionsByName.count(n->name))
-            fail(n->loc, "array '" + n->spelling + "' used as a statement");
+            fail(n->loc, "array '" + n->spelling() + "' used as a statement");
         call(n, false);
     }
 
@@ -644,8 +644,8 @@ private:
         }
         const Command* c = command(n->name);
         if (!c) {
-            if (p_.arraysByName.count(n->name)) fail(n->loc, "array '" + n->spelling + "' used as a statement");
-            fail(n->loc, "unknown command or function '" + n->spelling + "'" + didYouMean(nearNames(n->spelling, callableNames())));
+            if (p_.arraysByName.count(n->name)) fail(n->loc, "array '" + n->spelling() + "' used as a statement");
+            fail(n->loc, "unknown command or function '" + n->spelling() + "'" + didYouMean(nearNames(n->spelling(), callableNames())));
         }
         n->command = c;
         Type result = c->result == '%'   ? Type::of(Kind::Int)
@@ -767,7 +767,7 @@ private:
         if (found == p_.labelsByName.end()) fail(n->typeLoc, undefinedLabel(n));
         LabelDecl* label = found->second;
         FunctionDecl* owner = current_->isMain ? nullptr : current_;
-        if (label->owner != owner) fail(n->typeLoc, "label '." + n->spelling + "' is in another function");
+        if (label->owner != owner) fail(n->typeLoc, "label '." + n->spelling() + "' is in another function");
         if (n->kind == NodeKind::Gosub && !current_->isMain) fail(n->loc, "'Gosub' belongs in the main program");
         n->label = label;
     }
@@ -823,14 +823,14 @@ private:
                     if (item->rhs) {
                         if (item->var->vector) fail(item->rhs->loc, "a vector cannot be given a value");
                         check(item->rhs);
-                        coerce(item->rhs, item->var->type, "as the value of '" + item->spelling + "'");
+                        coerce(item->rhs, item->var->type, "as the value of '" + item->spelling() + "'");
                     }
                     continue;
                 }
                 if (current_->scope.count(item->name))
-                    fail(item->loc, "'" + item->spelling + "' is already declared in this function");
+                    fail(item->loc, "'" + item->spelling() + "' is already declared in this function");
                 if (current_->isMain && p_.globals.count(item->name))
-                    fail(item->loc, "'" + item->spelling + "' is already a global");
+                    fail(item->loc, "'" + item->spelling() + "' is already a global");
                 if (isConstantName(item->name, item->loc)) continue;
                 Variable* v = newVariable(current_, item, Variable::Local);
                 if (v->type.is(Kind::Error)) continue;
@@ -839,7 +839,7 @@ private:
                 if (item->rhs) {
                     if (v->vector) fail(item->rhs->loc, "a vector cannot be given a value");
                     check(item->rhs);
-                    coerce(item->rhs, v->type, "as the value of '" + item->spelling + "'");
+                    coerce(item->rhs, v->type, "as the value of '" + item->spelling() + "'");
                 }
             } catch (CheckError&) {
             }
@@ -864,7 +864,7 @@ private:
         case NodeKind::VecElem: vectorElement(n); break;
         case NodeKind::Field:
             field(n);
-            if (fieldIsVector(n)) fail(n->loc, "field '" + n->spelling + "' is a vector: use " + n->spelling + "[index]");
+            if (fieldIsVector(n)) fail(n->loc, "field '" + n->spelling() + "' is a vector: use " + n->spelling() + "[index]");
             break;
         case NodeKind::Unary: unaryOp(n); break;
         case NodeKind::Binary: binaryOp(n); break;
@@ -927,7 +927,7 @@ private:
         if (c != p_.constsByName.end() && !current_->scope.count(n->name)) {
             Node* value = constant(c->second, n->loc);
             if (n->tag && n->tag != '.' && !sameType(typeFromTag(n->tag, "", n->loc), value->type))
-                fail(n->loc, "constant '" + n->spelling + "' is " + typeName(value->type));
+                fail(n->loc, "constant '" + n->spelling() + "' is " + typeName(value->type));
             n = copyLiteral(value, n->loc);
             return;
         }
@@ -941,7 +941,7 @@ private:
                 fail(n->loc, "'" + spelling + "' is called with parentheses: " + spelling + "()");
         }
         Variable* v = variable(n);
-        if (v->vector) fail(n->loc, "'" + n->spelling + "' is a vector: use " + n->spelling + "[index]");
+        if (v->vector) fail(n->loc, "'" + n->spelling() + "' is a vector: use " + n->spelling() + "[index]");
         n->var = v;
         n->type = v->type;
     }
@@ -974,12 +974,12 @@ private:
         VectorDesc* vector = nullptr;
         if (n->lhs->kind == NodeKind::Name) {
             Variable* v = variable(n->lhs);
-            if (!v->vector) fail(n->lhs->loc, "'" + n->lhs->spelling + "' is not a vector");
+            if (!v->vector) fail(n->lhs->loc, "'" + n->lhs->spelling() + "' is not a vector");
             n->lhs->var = v;
             vector = v->vector;
         } else if (n->lhs->kind == NodeKind::Field) {
             field(n->lhs);
-            if (!fieldIsVector(n->lhs)) fail(n->lhs->loc, "field '" + n->lhs->spelling + "' is not a vector");
+            if (!fieldIsVector(n->lhs)) fail(n->lhs->loc, "field '" + n->lhs->spelling() + "' is not a vector");
             vector = n->lhs->lhs->type.object->fields[static_cast<size_t>(n->lhs->fieldIndex)].vector;
         } else {
             fail(n->loc, "only vectors can be indexed with [ ]");
@@ -993,19 +993,19 @@ private:
     void field(Node*& n) {
         noConstant(n);
         Type t = check(n->lhs);
-        if (!t.is(Kind::Object) || !t.object) fail(n->lhs->loc, "'\\" + n->spelling + "' needs an object on its left");
+        if (!t.is(Kind::Object) || !t.object) fail(n->lhs->loc, "'\\" + n->spelling() + "' needs an object on its left");
         const TypeDecl* decl = t.object;
         for (size_t i = 0; i < decl->fields.size(); ++i) {
             if (decl->fields[i].name != n->name) continue;
             n->fieldIndex = static_cast<int>(i);
             n->type = decl->fields[i].type;
             if (n->tag && !sameType(typeOfNode(n), n->type))
-                fail(n->loc, "field '" + n->spelling + "' is " + typeName(n->type));
+                fail(n->loc, "field '" + n->spelling() + "' is " + typeName(n->type));
             return;
         }
         std::vector<std::string> fields;
         for (const FieldDecl& f : decl->fields) fields.push_back(f.spelling);
-        fail(n->loc, "type '" + decl->spelling + "' has no field '" + n->spelling + "'" + didYouMean(nearNames(n->spelling, fields)));
+        fail(n->loc, "type '" + decl->spelling + "' has no field '" + n->spelling() + "'" + didYouMean(nearNames(n->spelling(), fields)));
     }
 
     void unaryOp(Node*& n) {

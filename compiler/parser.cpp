@@ -211,7 +211,6 @@ private:
         if (t.kind == Tok::Label) {
             Node* n = node(NodeKind::Label, t.loc);
             n->name = t.text;
-            n->spelling = t.spelling();
             next();
             out.push_back(n);
             return;
@@ -234,7 +233,6 @@ private:
             next();
             const Token& label = at(Tok::Label) ? next() : expectIdent("a label name");
             n->name = label.text;
-            n->spelling = label.spelling();
             n->typeLoc = label.loc;
             out.push_back(n);
             return;
@@ -281,7 +279,6 @@ private:
             next();
             if (at(Tok::Ident) || at(Tok::Label)) {
                 n->name = tok().text;
-                n->spelling = tok().spelling();
                 n->typeLoc = tok().loc;
                 next();
             }
@@ -379,7 +376,6 @@ private:
 
     static void setName(Node* n, const Token& t) {
         n->name = t.text;
-        n->spelling = t.spelling();
         n->tag = t.tag;
         n->typeName = t.typeName();
         n->typeLoc = t.typeLoc();

@@ -159,7 +159,7 @@ private:
     void report() {
         for (const auto& [v, u] : uses_) {
             if (u.assigned || !u.firstRead) continue;
-            std::string message = "'" + u.firstRead->spelling + "' is read but never given a value, so it is always " +
+            std::string message = "'" + u.firstRead->spelling() + "' is read but never given a value, so it is always " +
                                   defaultText(v->type);
             const FunctionDecl* other = v->storage == Variable::Global ? nullptr : assignedElsewhere(v, u.owner);
             if (other) {
