@@ -2,11 +2,6 @@
 // checking) and `vorn compile` (everything up to the module image) use them: CPU time and peak memory of
 // the vorn process, less those of the same command on an empty program, per source line. Two sizes show
 // whether the cost grows in proportion to the program.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -14,8 +9,7 @@
 #include <vector>
 
 #include "generated_program.h"
-
-extern char** environ;
+#include "support/child_runs.h"
 
 namespace {
 
@@ -25,30 +19,10 @@ struct Usage {
     bool ok = false;
 };
 
-// Runs vorn with the arguments, its output discarded; CPU time (user and system) and peak resident memory.
+// Runs vorn with the arguments: CPU time (user and system) and peak resident memory.
 Usage runVorn(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {std::string(VORN_BIN_DIR) + "/vorn"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> args;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Usage usage;
-    pid_t pid;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-        int status = 0;
-        rusage resources{};
-        wait4(pid, &status, 0, &resources);
-        usage.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        usage.cpuSeconds = resources.ru_utime.tv_sec + resources.ru_utime.tv_usec / 1e6 +
-                           resources.ru_stime.tv_sec + resources.ru_stime.tv_usec / 1e6;
-        usage.peakBytes = resources.ru_maxrss * 1024.0;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return usage;
+    ChildRun run = runChild(std::string(VORN_BIN_DIR) + "/vorn", arguments);
+    return Usage{run.cpuSeconds, run.peakKilobytes * 1024.0, run.succeeded};
 }
 
 // The median CPU time and the peak memory of five runs.
