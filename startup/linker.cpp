@@ -84,7 +84,9 @@ private:
             LinkResult::Status status = readRelocations(relative, result.missingSymbol);
             if (status != LinkResult::Linked) return status;
         }
-        return LinkResult::Linked;
+        // The last table ends at the end of the image: bytes left over mean a count was damaged, and the
+        // entries it no longer covers would leave fields unpatched.
+        return reader_.remaining() == 0 ? LinkResult::Linked : LinkResult::Malformed;
     }
 
     bool readSymbols() {

@@ -4,6 +4,7 @@
 //   int32 C, C bytes of code; int32 n, n x {name NUL, int32 offset};
 //   int32 r, r x {name NUL, int32 field offset}  relative: field += S - (B + offset)
 //   int32 a, a x {name NUL, int32 field offset}  absolute: field += S
+// and nothing after the last table.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -10,13 +10,17 @@ namespace {
 
 const std::string binDir = VORN_BIN_DIR;
 
-ProcessResult runImage(const ImageBuilder& image, std::vector<std::string> arguments = {}) {
+ProcessResult runImage(const std::vector<uint8_t>& image, std::vector<std::string> arguments = {}) {
     std::string dir = makeTempDir();
-    writeFile(dir + "/program.img", image.build());
+    writeFile(dir + "/program.img", image);
     ProcessResult pack = runProcess({binDir + "/vorn", "pack", dir + "/program.img", "-o", dir + "/program"});
     EXPECT_EQ(pack.status, 0) << pack.err;
     arguments.insert(arguments.begin(), dir + "/program");
     return runProcess(arguments);
+}
+
+ProcessResult runImage(const ImageBuilder& image, std::vector<std::string> arguments = {}) {
+    return runImage(image.build(), std::move(arguments));
 }
 
 // Code fragments.
@@ -35,6 +39,12 @@ TEST(Executable, MalformedImagesAreRefused) {
     ImageBuilder outside;
     outside.ret().symbol("_fend", 1);  // one past the end of the code
     ProcessResult result = runImage(outside);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.err, "Unable to run Vorn Basic module\n");
+
+    std::vector<uint8_t> trailing = ImageBuilder().ret().build();
+    trailing.push_back(0xC3);  // a byte after the last table
+    result = runImage(trailing);
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.err, "Unable to run Vorn Basic module\n");
 }

@@ -91,6 +91,24 @@ TEST(Linker, EmptyTablesLinkAndFieldsMustLieInside) {
     EXPECT_EQ(noCode.result.status, LinkResult::Malformed);
 }
 
+TEST(Linker, BytesAfterTheLastTableAreRefused) {
+    ImageBuilder image;
+    image.ret().code({0, 0, 0, 0, 0, 0, 0, 0}).absolute("_fend", 1).absolute("_fend", 5);
+    std::vector<uint8_t> valid = image.build();
+    ASSERT_EQ(Linked(valid).result.status, LinkResult::Linked);
+
+    std::vector<uint8_t> trailing = valid;
+    trailing.push_back(0);
+    EXPECT_EQ(Linked(trailing).result.status, LinkResult::Malformed);
+
+    // An absolute count of 1 where there are 2 would leave the second field unpatched.
+    std::vector<uint8_t> damaged = valid;
+    size_t absoluteCount = 4 + static_cast<size_t>(image.here()) + 4 + 4;
+    ASSERT_EQ(damaged[absoluteCount], 2);
+    damaged[absoluteCount] = 1;
+    EXPECT_EQ(Linked(damaged).result.status, LinkResult::Malformed);
+}
+
 TEST(Linker, TruncatedAndRandomImagesNeverCrash) {
     ImageBuilder image;
     image.call("_fend").call("__vnStrLoad").ret().symbol("__MAIN", 0).symbol("_fx", 5);
