@@ -33,6 +33,10 @@ inline std::string_view stringText(const RtString* string) {
     return string ? std::string_view(string->text) : std::string_view();
 }
 
+// Strings longer than this are refused with "Out of memory" rather than left to exhaust a 32-bit address
+// space.
+constexpr size_t longestString = 0x3FFFFFFF;
+
 // Raises "Out of memory": a string grew beyond the memory there is.
 [[noreturn]] void raiseOutOfStringMemory();
 

@@ -13,9 +13,6 @@
 
 namespace {
 
-// Strings longer than this are refused rather than left to exhaust a 32-bit address space.
-constexpr uint64_t longestString = 0x3FFFFFFF;
-
 // Raises text when a count is out of range; the strings the command holds are released first.
 void check(bool outOfRange, const char* text, std::initializer_list<RtString*> held) {
     if (!outOfRange) return;

@@ -1,5 +1,6 @@
 // Commands shared by every byte stream: files and sockets. They fix the byte layout of every value a
 // program writes or reads; reads past the end give zeros and empty strings, never an error.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,26 @@ void writeValue(int handle, const uint8_t* bytes, int32_t width) {
     if (Stream* stream = streamArgument(handle)) stream->write(bytes, width);
 }
 
+// Makes room for count more collected bytes. The text never grows past the longest string: a longer line
+// or string ends the run with "Out of memory" once that much has been read, having taken no more memory
+// than the limit itself.
+void makeRoom(size_t count) {
+    if (count > longestString - collected.size()) raiseOutOfStringMemory();
+    size_t needed = collected.size() + count;
+    if (needed <= collected.capacity()) return;
+    size_t doubled = collected.capacity() * 2;
+    growText([&] { collected.reserve(std::min(std::max(doubled, needed), longestString)); });
+}
+
+// A long text is handed over as it is; a short one is copied, and the buffer kept for the next read.
 RtString* takeCollected() {
+    if (collected.capacity() > stringPiece) {
+        RtString* result = adoptString(std::move(collected));
+        collected = std::string();
+        return result;
+    }
     RtString* result = newString(collected);
     collected.clear();
-    if (collected.capacity() > stringPiece) collected.shrink_to_fit();
     return result;
 }
 
@@ -87,6 +104,7 @@ RtString* ReadString(int stream) {
     while (remaining > 0) {
         int32_t piece = remaining < stringPiece ? remaining : stringPiece;
         size_t start = collected.size();
+        makeRoom(piece);
         collected.resize(start + piece);
         int32_t got = live->read(&collected[start], piece);
         if (got < 0) got = 0;
@@ -104,7 +122,9 @@ RtString* ReadLine(int stream) {
     collected.clear();
     char byte;
     while (live->read(&byte, 1) == 1 && byte != '\n') {
-        if (byte != '\r') collected.push_back(byte);
+        if (byte == '\r') continue;
+        makeRoom(1);
+        collected.push_back(byte);
     }
     return takeCollected();
 }

@@ -3,8 +3,6 @@
 // and the capture of runtime errors.
 #pragma once
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include "startup/library_module.h"
 #include "startup/library_modules.h"
 #include "startup/runtime_error.h"
+#include "support/address_space_cap.h"
 #include "support/runtime_error_capture.h"
 
 namespace core_test {
@@ -46,32 +45,6 @@ Function* registered(const char* name) {
 
 // The text of a string result, which is released.
 inline std::string take(RtString* string) { return takeString(string); }
-
-// While it lives, the process may map only headroom bytes more than it maps now: large requests fail at
-// once, without touching memory.
-class AddressSpaceCap {
-public:
-    explicit AddressSpaceCap(size_t headroom) {
-        getrlimit(RLIMIT_AS, &saved_);
-        rlimit cap = saved_;
-        cap.rlim_cur = mappedBytes() + headroom;
-        setrlimit(RLIMIT_AS, &cap);
-    }
-    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &saved_); }
-    AddressSpaceCap(const AddressSpaceCap&) = delete;
-    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
-
-private:
-    static size_t mappedBytes() {
-        unsigned long pages = 0;
-        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
-            std::fclose(statm);
-        }
-        return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    }
-    rlimit saved_;
-};
 
 // Each case runs on freshly created core modules with the x87 set as for a program; afterwards no string
 // or instance may be left alive, and module destruction must leave no block behind.

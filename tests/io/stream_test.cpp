@@ -1,10 +1,13 @@
 // The stream commands: byte layouts, lines, strings from untrusted bytes, copying, and stream handles.
+#include <cstring>
 #include <functional>
 
 #include "io/filesystem_commands.h"
 #include "io/stream_commands.h"
 #include "io_test_support.h"
 #include "memory_stream.h"
+#include "support/address_space_cap.h"
+#include "support/huge_requests.h"
 
 using namespace io_test;
 
@@ -115,6 +118,43 @@ TEST_F(StreamTest, StringsWithFalseLengthsReadWhatIsThere) {
         int next = Eof(stream.handle()) ? -1 : ReadByte(stream.handle());
         EXPECT_EQ(next, c.nextByte) << c.name;
     }
+}
+
+// A stream that never ends and never holds a line feed, like /dev/zero read as text; it counts what it gave.
+class EndlessStream : public Stream {
+public:
+    int32_t read(void* buffer, int32_t count) override {
+        std::memset(buffer, 'x', static_cast<size_t>(count));
+        given += static_cast<uint64_t>(count);
+        return count;
+    }
+    int32_t write(const void*, int32_t count) override { return count; }
+    int32_t avail() override { return 1; }
+    int32_t eof() override { return 0; }
+    int32_t handle() { return streamHandle(this); }
+    uint64_t given = 0;
+};
+
+// An endless line or string ends the run with "Out of memory" when memory runs out, instead of an
+// exception that cannot cross the program's frames.
+TEST_F(StreamTest, EndlessLinesAndStringsEndTheRunWhenMemoryRunsOut) {
+    if (underAddressSanitizer()) GTEST_SKIP() << skipReason;
+    EndlessStream endless;
+    AddressSpaceCap cap(64 << 20);
+    EXPECT_EQ(runtimeErrorOf([&] { releaseString(ReadLine(endless.handle())); }), "Out of memory");
+    EXPECT_EQ(runtimeErrorOf([&] { ReadString(endless.handle()); }), "Out of memory");  // length "xxxx"
+}
+
+// Without a memory cap the longest string is the limit: the text never takes more than that, plus the
+// one copy made while it grows.
+TEST_F(StreamTest, StringsStopAtTheLongestStringWithOutOfMemory) {
+    if (underAddressSanitizer()) GTEST_SKIP() << skipReason;
+    EndlessStream endless;
+    AddressSpaceCap cap(size_t{1700} << 20);
+    EXPECT_EQ(runtimeErrorOf([&] { ReadString(endless.handle()); }), "Out of memory");
+    EXPECT_GT(endless.given + 65536, longestString);  // read in pieces up to the one that would pass it
+    stream_destroy();  // as at the end of the run, which gives the text back
+    ASSERT_TRUE(stream_create());
 }
 
 TEST_F(StreamTest, TruncatedStringFromAFile) {
