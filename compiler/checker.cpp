@@ -374,8 +374,9 @@ private:
     Node* constant(ConstDecl* c, const Location& use) {
         if (c->state == 2) return c->value;
         if (c->state == 1) fail(use, "constant '" + c->spelling + "' is defined in terms of itself");
-        // Each constant evaluated on the way nests the compiler's own calls once more.
-        if (constantDepth_ >= maxConstantDepth) fail(use, "constant '" + c->spelling + "' is defined through too many other constants");
+        // Each constant evaluated on the way nests the compiler's own calls once more; the one being
+        // defined may rest on maxConstantDepth others.
+        if (constantDepth_ > maxConstantDepth) fail(use, "constant '" + c->spelling + "' is defined through too many other constants");
         ++constantDepth_;
         c->state = 1;
         Node* value = nullptr;

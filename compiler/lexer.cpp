@@ -39,6 +39,15 @@ const std::map<std::string, Kw, std::less<>>& keywordTable() {
     return table;
 }
 
+// Larger source files are refused before they are compiled; reading stops one byte past this, so that a
+// device or a pipe that never ends cannot make the compiler read forever.
+constexpr size_t largestSourceFile = 16 << 20;
+const char* const largestSourceText = "16 MB";
+
+std::string tooLargeMessage(const std::string& name) {
+    return "'" + name + "' is larger than " + largestSourceText + ", the most a source file may hold";
+}
+
 }  // namespace
 
 std::vector<std::string> languageKeywords() {
@@ -55,10 +64,11 @@ bool readSourceFile(const std::string& path, std::string& text) {
     if (std::filesystem::is_directory(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    text = buffer.str();
-    return true;
+    text.clear();
+    char piece[65536];
+    while (text.size() <= largestSourceFile && file.read(piece, sizeof piece).gcount() > 0)
+        text.append(piece, static_cast<size_t>(file.gcount()));
+    return !file.bad();
 }
 
 namespace {
@@ -95,9 +105,10 @@ public:
         if (text) {
             content = *text;
         } else if (!reader_(path, content)) {
-            Location nowhere;
-            diagnostics_.error(nowhere, "cannot read '" + path + "'");
-            diagnostics_.errors().back().file = path;
+            fileError(path, "cannot read '" + path + "'");
+            content.clear();
+        } else if (content.size() > largestSourceFile) {
+            fileError(path, tooLargeMessage(path));
             content.clear();
         }
         tokenizeFile(path, content, 0);
@@ -110,6 +121,13 @@ public:
 
 private:
     static constexpr int maxIncludeDepth = 64;
+
+    // An error about a whole file, which has no line.
+    void fileError(const std::string& path, const std::string& message) {
+        Location nowhere;
+        diagnostics_.error(nowhere, message);
+        diagnostics_.errors().back().file = path;
+    }
 
     void tokenizeFile(const std::string& path, const std::string& text, int depth) {
         files_.push_back(SourceFile{path, text, lowerText(text), {0}});
@@ -264,6 +282,10 @@ private:
             std::string text;
             if (!lexer->reader_(path, text)) {
                 lexer->diagnostics_.error(nameLoc, "cannot read included file '" + name + "'");
+                return;
+            }
+            if (text.size() > largestSourceFile) {
+                lexer->diagnostics_.error(nameLoc, tooLargeMessage(name));
                 return;
             }
             lexer->included_.insert(key);

@@ -6,7 +6,8 @@ namespace vorn {
 
 namespace {
 
-// Deeper nesting than this is refused rather than risking the compiler's own stack.
+// Deeper nesting than this is refused rather than risking the compiler's own stack. A level is a block, the
+// body of a one-line If, a bracket (grouping, arguments, an index) or a prefix operator: each counts once.
 constexpr int maxNesting = 200;
 // Operator chains build trees without nesting in the source ("1 + 2 + 3 ..."); their height is bounded too.
 constexpr int maxHeight = 1000;
@@ -384,7 +385,6 @@ private:
     // if = "If" expr ["Then"] (NEWLINE block {elseif} [else] endif | simple {":" simple} ["Else" simple...])
     Node* ifStatement() {
         const Token& opener = next();
-        Depth depth(*this, opener.loc);
         Node* n = node(NodeKind::If, opener.loc);
         Branch first;
         first.cond = expression();
@@ -411,16 +411,17 @@ private:
                 }
             }
         }
-        first.body = singleLineBody();
+        first.body = singleLineBody(opener);
         n->branches.push_back(std::move(first));
         if (atKw(Kw::Else)) {
             next();
-            n->elseBody = singleLineBody();
+            n->elseBody = singleLineBody(opener);
         }
         return n;
     }
 
-    NodeList singleLineBody() {
+    NodeList singleLineBody(const Token& opener) {
+        Depth depth(*this, opener.loc);
         NodeList body;
         while (true) {
             while (at(Tok::Colon)) next();
@@ -643,13 +644,14 @@ private:
         return list;
     }
 
-    // Records the height of a new expression node from its operands.
+    // Records the height of a new expression node from its operands. Leaves are 1 high, so a chain of
+    // maxHeight operators stands maxHeight + 1 high.
     Node* bounded(Node* n) {
         int height = n->height;
         for (const Node* child : {n->lhs, n->rhs})
             if (child) height = std::max(height, child->height + 1);
         for (const Node* child : n->args) height = std::max(height, child->height + 1);
-        if (height > maxHeight) fail(n->loc, "this expression is too long");
+        if (height > maxHeight + 1) fail(n->loc, "this expression is too long");
         n->height = static_cast<uint16_t>(height);
         return n;
     }
@@ -663,10 +665,7 @@ private:
     }
 
     // expr = not_expr
-    Node* expression() {
-        Depth depth(*this, tok().loc);
-        return notExpr();
-    }
+    Node* expression() { return notExpr(); }
 
     // not_expr = "Not" not_expr | logic
     Node* notExpr() {
@@ -770,6 +769,7 @@ private:
         while (true) {
             if (atOp("[")) {
                 const Token& open = next();
+                Depth depth(*this, open.loc);
                 Node* e = node(NodeKind::VecElem, open.loc);
                 e->lhs = n;
                 e->rhs = expression();
@@ -790,10 +790,14 @@ private:
 
     Node* builtin(NodeKind kind, const Token& t) {
         Node* n = node(kind, t.loc);
-        Depth depth(*this, t.loc);
         // Written as a call, the operand is the bracketed expression alone, so that what follows applies to
-        // the result: "Object.T(h)\x" is a field of the object found.
-        n->lhs = atOp("(") ? primary() : unary();
+        // the result: "Object.T(h)\x" is a field of the object found. The bracket is the level then.
+        if (atOp("(")) {
+            n->lhs = primary();
+        } else {
+            Depth depth(*this, t.loc);
+            n->lhs = unary();
+        }
         return bounded(n);
     }
 
@@ -826,6 +830,7 @@ private:
             if (atOp("(")) {
                 Node* n = node(NodeKind::NameArgs, t.loc);
                 setName(n, t);
+                Depth depth(*this, tok().loc);
                 next();
                 if (!atOp(")")) n->args = expressionList();
                 expectOp(")");
@@ -837,6 +842,7 @@ private:
         }
         case Tok::Op:
             if (t.text == "(") {
+                Depth depth(*this, t.loc);
                 next();
                 Node* n = expression();
                 expectOp(")");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "compile_helpers.h"
 
@@ -109,6 +110,55 @@ TEST(CompileErrors, AFolderIsNoSourceFile) {
     std::remove(main.c_str());
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].message, "cannot read included file '.'");
+}
+
+// Reading stops just past the limit, so an endless device is refused at once, at the line that names it.
+TEST(CompileErrors, SourceFilesOverTheSizeLimitAreRefused) {
+    const std::string limit = "' is larger than 16 MB, the most a source file may hold";
+    vorn::CompileResult result = compileSource("x = 1\n  Include \"/dev/zero\"\n");
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].text(), "test.vb:2:11: error: '/dev/zero" + limit);
+    result = vorn::compileFile("/dev/zero", registeredNames(), {});
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].text(), "/dev/zero:0:0: error: '/dev/zero" + limit);
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// Each form of nesting may go exactly as deep as the language reference says, with an expression inside.
+TEST(CompileErrors, NestingLimitsAreThoseDocumented) {
+    const struct {
+        const char* what;
+        std::function<std::string(int)> source;
+        int limit;
+        const char* error;
+    } forms[] = {
+        {"If blocks", [](int n) { return repeated("If x\n", n) + "x = 1\n" + repeated("EndIf\n", n); }, 200, "too deeply nested"},
+        {"one-line Ifs", [](int n) { return repeated("If x Then ", n) + "x = 1\n"; }, 200, "too deeply nested"},
+        {"While loops", [](int n) { return repeated("While x\n", n) + "x = 1\n" + repeated("Wend\n", n); }, 200, "too deeply nested"},
+        {"Select blocks", [](int n) { return repeated("Select x\nCase 1\n", n) + "x = 1\n" + repeated("End Select\n", n); }, 200, "too deeply nested"},
+        {"brackets", [](int n) { return "x = " + repeated("(", n) + "1" + repeated(")", n) + "\n"; }, 200, "too deeply nested"},
+        {"calls", [](int n) { return "x = " + repeated("Abs(", n) + "1" + repeated(")", n) + "\n"; }, 200, "too deeply nested"},
+        {"indexes", [](int n) { return "Dim a(1)\nx = " + repeated("a(", n) + "0" + repeated(")", n) + "\n"; }, 200, "too deeply nested"},
+        {"signs", [](int n) { return "x = " + repeated("-", n) + "1\n"; }, 200, "too deeply nested"},
+        {"powers", [](int n) { return "x = 1" + repeated("^1", n) + "\n"; }, 200, "too deeply nested"},
+        {"an operator chain", [](int n) { return "x = 1" + repeated(" + 1", n) + "\n"; }, 1000, "this expression is too long"},
+        {"constants", [](int n) {
+             std::string text;
+             for (int i = n; i > 0; --i) text += "Const A" + std::to_string(i) + " = A" + std::to_string(i - 1) + " + 1\n";
+             return text + "Const A0 = 0\n";
+         }, 200, "is defined through too many other constants"},
+    };
+    for (const auto& form : forms) {
+        EXPECT_TRUE(compileSource(form.source(form.limit)).ok()) << form.what << " at the limit";
+        vorn::CompileResult over = compileSource(form.source(form.limit + 1));
+        ASSERT_FALSE(over.ok()) << form.what << " past the limit";
+        EXPECT_NE(over.errors[0].message.find(form.error), std::string::npos) << form.what << ": " << over.errors[0].text();
+    }
 }
 
 }  // namespace
