@@ -7,21 +7,28 @@
 
 namespace {
 
-constexpr int64_t largestCanvasBytes = int64_t(1) << 29;
-
 bool sameLayout(const PixelFormat& a, const PixelFormat& b) {
     return a.depth == b.depth && a.alphaMask == b.alphaMask && a.redMask == b.redMask &&
            a.greenMask == b.greenMask && a.blueMask == b.blueMask;
 }
 
+// Rows start on 16-byte boundaries so that fills and copies can use aligned vector stores.
+int64_t pitchFor(int width, const PixelFormat& format) {
+    return (int64_t(width) * format.bytesPerPixel + 15) & ~int64_t(15);
+}
+
 }  // namespace
 
+int64_t Canvas::footprint(int width, int height, const PixelFormat& format) {
+    int64_t pitch = pitchFor(width, format);
+    if (pitch > largestPictureBytes) return largestPictureBytes + 1;
+    return pitch * height + int64_t(sizeof(Canvas));
+}
+
 Canvas* Canvas::create(int width, int height, const PixelFormat& format, int flags) {
-    if (width <= 0 || height <= 0) return nullptr;
-    // Rows start on 16-byte boundaries so that fills and copies can use aligned vector stores.
-    int64_t pitch = (int64_t(width) * format.bytesPerPixel + 15) & ~int64_t(15);
+    if (width <= 0 || height <= 0 || footprint(width, height, format) > largestPictureBytes) return nullptr;
+    int64_t pitch = pitchFor(width, format);
     int64_t bytes = pitch * height;
-    if (bytes > largestCanvasBytes) return nullptr;
     auto* pixels = static_cast<uint8_t*>(std::aligned_alloc(16, static_cast<size_t>(bytes)));
     if (!pixels) return nullptr;
     std::memset(pixels, 0, static_cast<size_t>(bytes));

@@ -15,7 +15,13 @@ struct Font;
 
 class Canvas {
 public:
-    // Null when the size is not positive or the pixels cannot be allocated.
+    // The most memory one picture may take: a canvas alone, or all the frames of an image together.
+    static constexpr int64_t largestPictureBytes = int64_t(1) << 29;
+    // The memory a canvas of this size takes, its pixels and its own record; more than largestPictureBytes
+    // for any size too large to make.
+    static int64_t footprint(int width, int height, const PixelFormat& format);
+
+    // Null when the size is not positive, is over largestPictureBytes or the pixels cannot be allocated.
     static Canvas* create(int width, int height, const PixelFormat& format, int flags = 0);
     // A second canvas over the pixels of owner (a windowed display's back buffer), with state of its own;
     // owner must outlive it.

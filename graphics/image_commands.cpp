@@ -20,6 +20,12 @@ void applyAutoMidHandle(Canvas& frame) {
     if (gfx.autoMidHandle) frame.setHandle(frame.width() / 2, frame.height() / 2);
 }
 
+// All the frames of an image together take no more than one picture may: a huge frame count is refused at
+// once, before any frame is made, instead of after gigabytes of them.
+bool framesFit(int width, int height, int count) {
+    return int64_t(count) * Canvas::footprint(width, height, gfx.display->format()) <= Canvas::largestPictureBytes;
+}
+
 // Cells are numbered left to right, then top to bottom; partial cells at the right and bottom edges are
 // not cells. Sets enoughCells false (and returns 0) when the sheet holds fewer than first + count cells.
 int cutCells(const std::string& path, int cellWidth, int cellHeight, int first, int count, bool& enoughCells) {
@@ -31,6 +37,10 @@ int cutCells(const std::string& path, int cellWidth, int cellHeight, int first, 
     if (int64_t(perRow) * rows < int64_t(first) + count) {
         gfx.display->freeCanvas(sheet);
         enoughCells = false;
+        return 0;
+    }
+    if (!framesFit(cellWidth, cellHeight, count)) {
+        gfx.display->freeCanvas(sheet);
         return 0;
     }
     std::vector<Canvas*> frames;
@@ -83,7 +93,7 @@ int LoadAnimImage(RtString* file, int cellWidth, int cellHeight, int first, int 
 
 int CreateImage(int width, int height, int frames) {
     // An image without frames could be used by no command.
-    if (frames < 1) return 0;
+    if (frames < 1 || width < 1 || height < 1 || !framesFit(width, height, frames)) return 0;
     std::vector<Canvas*> made;
     for (int i = 0; i < frames; ++i) {
         Canvas* frame = gfx.display->createCanvas(width, height);

@@ -1,5 +1,6 @@
 // Making, cutting, copying and freeing images; handles; the checks of image arguments.
 #include "image_test_support.h"
+#include "support/huge_requests.h"
 
 using namespace image_test;
 
@@ -135,6 +136,20 @@ TEST_F(Images, BlankImagesAreBlackAndNeedAFrameAndASize) {
     EXPECT_EQ(CreateImage(4, 2, 0), 0);
     EXPECT_EQ(CreateImage(0, 2, 1), 0);
     EXPECT_EQ(CreateImage(4, -1, 1), 0);
+}
+
+// All the frames of an image together are held to the size of one picture: a huge frame count gives 0 at
+// once, without making any frame.
+TEST_F(Images, ImagesLargerThanOnePictureAreRefusedAtOnce) {
+    if (underAddressSanitizer()) GTEST_SKIP() << skipReason;
+    writeFile("sheet.png", encodePicture(FIF_PNG, filled(2000, 2000, 'r')));
+    int64_t pixelsBefore = gfx.display->pixelBytes();
+    AddressSpaceCap cap(64 << 20);
+    EXPECT_EQ(CreateImage(1, 1, 100000000), 0);
+    EXPECT_EQ(CreateImage(4096, 4096, 100), 0);
+    EXPECT_EQ(LoadAnimImage(text(path("sheet.png")), 1, 1, 0, 4000000), 0);
+    EXPECT_EQ(gfx.display->pixelBytes(), pixelsBefore);
+    EXPECT_EQ(frameCount(CreateImage(1, 1, 10000)), 10000);
 }
 
 TEST_F(Images, ImageBuffersAreBuffersThatDrawOnTheFrame) {
