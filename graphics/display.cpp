@@ -67,12 +67,17 @@ Canvas* GraphicsDisplay::adoptCanvas(Canvas* canvas) {
 }
 
 void GraphicsDisplay::freeCanvas(Canvas* canvas) {
-    if (canvases_.erase(canvas)) delete canvas;
+    if (!canvases_.erase(canvas)) return;
+    if (canvas == lastVerified_) lastVerified_ = nullptr;
+    delete canvas;
 }
 
 Canvas* GraphicsDisplay::verifyCanvas(Canvas* canvas) const {
-    if (canvas && (canvas == front_ || canvas == back_ || canvases_.count(canvas))) return canvas;
-    return nullptr;
+    if (!canvas) return nullptr;
+    if (canvas == front_ || canvas == back_ || canvas == lastVerified_) return canvas;
+    if (!canvases_.count(canvas)) return nullptr;
+    lastVerified_ = canvas;
+    return canvas;
 }
 
 Font* GraphicsDisplay::loadFont(const std::string& name, int height, int style) {

@@ -35,7 +35,9 @@ public:
     // Takes ownership of a canvas made elsewhere in the display's format (a loaded picture).
     Canvas* adoptCanvas(Canvas* canvas);
     void freeCanvas(Canvas* canvas);
-    // The canvas if it is one of the display's (a buffer or a live canvas), else null.
+    // The canvas if it is one of the display's (a buffer or a live canvas), else null. Buffer arguments are
+    // checked with it many times a frame, often with the same image buffer: the last one found is
+    // remembered, so that a repeated handle costs a comparison.
     Canvas* verifyCanvas(Canvas* canvas) const;
 
     Font* loadFont(const std::string& name, int height, int style);
@@ -64,6 +66,7 @@ private:
     Canvas* back_ = nullptr;
     Font* defaultFont_ = nullptr;
     std::unordered_set<Canvas*> canvases_;
+    mutable Canvas* lastVerified_ = nullptr;  // a live canvas, or null
     std::unordered_set<Font*> fonts_;
     std::unordered_set<Movie*> movies_;
     uint16_t gamma_[3][256];

@@ -136,9 +136,8 @@ int GraphicsHeight() { return gfx.display->height(); }
 int GraphicsDepth() { return gfx.display->format().depth; }
 
 void SetBuffer(int buffer) {
-    Canvas* canvas = fromHandle<Canvas>(buffer);
-    if (debugMode && !gfx.display->verifyCanvas(canvas)) raiseRuntimeError("Buffer does not exist");
-    if (!canvas) return;
+    Canvas* canvas = gfx.display->verifyCanvas(fromHandle<Canvas>(buffer));
+    if (!canvas) raiseRuntimeError("Buffer does not exist");
     setCurrentBuffer(canvas);
 }
 

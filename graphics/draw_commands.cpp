@@ -51,45 +51,39 @@ void Oval(int x, int y, int width, int height, int solid) { drawOval(current(), 
 void CopyRect(int sourceX, int sourceY, int width, int height, int destX, int destY, int srcBuffer, int destBuffer) {
     Canvas* source = bufferArgument(srcBuffer);
     Canvas* dest = bufferArgument(destBuffer);
-    if (source && dest) dest->blit(destX, destY, *source, sourceX, sourceY, width, height, true);
+    dest->blit(destX, destY, *source, sourceX, sourceY, width, height, true);
 }
 
-void LockBuffer(int buffer) {
-    if (Canvas* c = bufferArgument(buffer)) c->lock();
-}
+void LockBuffer(int buffer) { bufferArgument(buffer)->lock(); }
 
-void UnlockBuffer(int buffer) {
-    if (Canvas* c = bufferArgument(buffer)) c->unlock();
-}
+void UnlockBuffer(int buffer) { bufferArgument(buffer)->unlock(); }
 
-int ReadPixel(int x, int y, int buffer) {
-    Canvas* c = bufferArgument(buffer);
-    return c ? static_cast<int>(readPixel(*c, x, y)) : 0;
-}
+int ReadPixel(int x, int y, int buffer) { return static_cast<int>(readPixel(*bufferArgument(buffer), x, y)); }
 
 void WritePixel(int x, int y, int argb, int buffer) {
-    if (Canvas* c = bufferArgument(buffer)) writePixel(*c, x, y, static_cast<uint32_t>(argb));
+    writePixel(*bufferArgument(buffer), x, y, static_cast<uint32_t>(argb));
 }
 
 // The Fast variants skip the origin, the viewport and the locking; a position outside the buffer reads 0
 // and writes nothing rather than touching memory past it.
 int ReadPixelFast(int x, int y, int buffer) {
-    Canvas* c = bufferArgumentUnchecked(buffer);
+    Canvas* c = bufferArgument(buffer);
     return c->bounds().contains(x, y) ? static_cast<int>(c->getPixelFast(x, y)) : 0;
 }
 
 void WritePixelFast(int x, int y, int argb, int buffer) {
-    Canvas* c = bufferArgumentUnchecked(buffer);
+    Canvas* c = bufferArgument(buffer);
     if (c->bounds().contains(x, y)) c->setPixelFast(x, y, static_cast<uint32_t>(argb));
 }
 
 void CopyPixel(int srcX, int srcY, int srcBuffer, int destX, int destY, int destBuffer) {
-    copyPixel(*bufferArgumentUnchecked(srcBuffer), srcX, srcY, *bufferArgumentUnchecked(destBuffer), destX, destY);
+    Canvas* source = bufferArgument(srcBuffer);
+    copyPixel(*source, srcX, srcY, *bufferArgument(destBuffer), destX, destY);
 }
 
 void CopyPixelFast(int srcX, int srcY, int srcBuffer, int destX, int destY, int destBuffer) {
-    Canvas* source = bufferArgumentUnchecked(srcBuffer);
-    Canvas* dest = bufferArgumentUnchecked(destBuffer);
+    Canvas* source = bufferArgument(srcBuffer);
+    Canvas* dest = bufferArgument(destBuffer);
     if (source->bounds().contains(srcX, srcY) && dest->bounds().contains(destX, destY))
         copyPixelFast(*source, srcX, srcY, *dest, destX, destY);
 }
@@ -97,5 +91,5 @@ void CopyPixelFast(int srcX, int srcY, int srcBuffer, int destX, int destY, int 
 int SaveBuffer(int buffer, RtString* file) {
     Canvas* c = bufferArgument(buffer, file);
     std::string path = resolveProgramPath(takeString(file));
-    return c && saveCanvasBmp(*c, path) ? 1 : 0;
+    return saveCanvasBmp(*c, path) ? 1 : 0;
 }

@@ -6,13 +6,13 @@
 #include "graphics/graphics_commands.h"
 #include "graphics/graphics_state.h"
 #include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 namespace {
 
+// Checked in every mode: a freed font's glyphs would be drawn from freed memory.
 Font* fontArgument(int handle) {
-    Font* font = fromHandle<Font>(handle);
-    if (debugMode && !gfx.display->verifyFont(font)) raiseRuntimeError("Font does not exist");
+    Font* font = gfx.display->verifyFont(fromHandle<Font>(handle));
+    if (!font) raiseRuntimeError("Font does not exist");
     return font;
 }
 
@@ -26,14 +26,12 @@ int LoadFont(RtString* fontName, int height, int bold, int italic, int underline
 
 void SetFont(int font) {
     Font* f = fontArgument(font);
-    if (!f) return;
     gfx.font = f;
     gfx.currentBuffer->setFont(f);
 }
 
 void FreeFont(int font) {
     Font* f = fontArgument(font);
-    if (!f || !gfx.display->verifyFont(f)) return;
     if (f == gfx.font) SetFont(toHandle(gfx.display->defaultFont()));
     gfx.display->freeFont(f);
 }

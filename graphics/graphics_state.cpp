@@ -8,7 +8,6 @@
 #include "host/display_modes.h"
 #include "host/host_runtime.h"
 #include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 GraphicsState gfx;
 
@@ -71,12 +70,10 @@ void setCurrentBuffer(Canvas* buffer) {
     buffer->setFont(gfx.font);
 }
 
-Canvas* bufferArgumentUnchecked(int handle) { return handle ? fromHandle<Canvas>(handle) : gfx.currentBuffer; }
-
 Canvas* bufferArgument(int handle, RtString* releasedOnError) {
     if (!handle) return gfx.currentBuffer;
     Canvas* canvas = fromHandle<Canvas>(handle);
-    if (debugMode && !gfx.display->verifyCanvas(canvas)) {
+    if (!gfx.display->verifyCanvas(canvas)) {
         releaseString(releasedOnError);
         raiseRuntimeError("Buffer does not exist");
     }

@@ -36,10 +36,10 @@ void replaceDisplay(int width, int height, int depth, int flags, bool userGraphi
 // Makes a canvas the current buffer and resets its origin, viewport, colours and font.
 void setCurrentBuffer(Canvas* buffer);
 
-// A buffer argument: 0 is the current buffer; others are checked in debug mode ("Buffer does not exist").
-// A string argument of the same command is released before that error, which skips the rest of it.
+// A buffer argument: 0 is the current buffer; any other handle must name a live buffer of the display
+// ("Buffer does not exist"), in every mode, since a stale one would reach freed pixels. A string argument
+// of the same command is released before that error, which skips the rest of it.
 Canvas* bufferArgument(int handle, RtString* releasedOnError = nullptr);
-Canvas* bufferArgumentUnchecked(int handle);
 
 // Frees what belongs to the old display before it is replaced: images and the console's line canvas.
 void releaseDisplayObjects();

@@ -7,7 +7,6 @@
 #include "graphics/display.h"
 #include "graphics/graphics_state.h"
 #include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 namespace {
 
@@ -33,8 +32,12 @@ void freeFrames(const std::vector<Canvas*>& frames) {
     for (Canvas* frame : frames) gfx.display->freeCanvas(frame);
 }
 
+Image* recentImages[2] = {nullptr, nullptr};
+
 void freeImage(Image* image) {
     if (!liveImages().erase(image)) return;
+    for (Image*& recent : recentImages)
+        if (recent == image) recent = nullptr;
     for (Canvas* frame : image->frames)
         if (gfx.display && frame == gfx.currentBuffer) setCurrentBuffer(gfx.display->frontCanvas());
     freeFrames(image->frames);
@@ -48,13 +51,18 @@ void freeAllImages() {
 bool isLiveImage(const Image* image) { return liveImages().count(const_cast<Image*>(image)) != 0; }
 
 const char* imageArgumentProblem(int handle, int frame) {
-    if (!debugMode) return nullptr;
     Image* image = fromHandle<Image>(handle);
     if (!isLiveImage(image)) return "Image does not exist";
     if (static_cast<unsigned>(frame) >= image->frames.size()) return "Image frame out of range";
     return nullptr;
 }
 
-void checkImageArgument(int handle, int frame) {
+Image* checkedImageArgument(int handle, int frame) {
     if (const char* problem = imageArgumentProblem(handle, frame)) raiseRuntimeError(problem);
+    Image* image = fromHandle<Image>(handle);
+    if (image != recentImages[0]) {
+        recentImages[1] = recentImages[0];
+        recentImages[0] = image;
+    }
+    return image;
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "graphics/graphics_state.h"
-#include "startup/runtime_interface.h"
 
 class Canvas;
 
@@ -25,16 +24,24 @@ bool isLiveImage(const Image* image);
 // Frees canvases made so far for an image that could not be completed.
 void freeFrames(const std::vector<Canvas*>& frames);
 
-// The error text of an image argument in debug mode, or null: the image must be live ("Image does not
-// exist") and the frame below its frame count as an unsigned comparison ("Image frame out of range").
+// The error text of an image argument, or null: the image must be live ("Image does not exist") and the
+// frame below its frame count as an unsigned comparison ("Image frame out of range"). Checked in every
+// mode, since a stale handle would draw from or into freed memory.
 const char* imageArgumentProblem(int handle, int frame);
-// Raises the error imageArgumentProblem gives, if any.
-void checkImageArgument(int handle, int frame);
+// The image a command's argument names, once imageArgumentProblem finds nothing wrong with it; otherwise
+// the runtime error it gives.
+Image* checkedImageArgument(int handle, int frame);
 
-// Image arguments of commands: checked in debug mode only, inline since the drawing and collision
-// commands run many times a frame.
+// The images most recently found live. The drawing and collision commands run many times a frame with the
+// same few images, so a handle found here costs a comparison instead of a look-up; freeing an image takes
+// it out.
+extern Image* recentImages[2];
+
 inline Image* imageArgument(int handle, int frame = 0) {
-    if (debugMode) checkImageArgument(handle, frame);
-    return fromHandle<Image>(handle);
+    Image* image = fromHandle<Image>(handle);
+    if (image && (image == recentImages[0] || image == recentImages[1]) &&
+        static_cast<unsigned>(frame) < image->frames.size())
+        return image;
+    return checkedImageArgument(handle, frame);
 }
 inline Canvas* frameArgument(int handle, int frame) { return imageArgument(handle, frame)->frames[frame]; }

@@ -10,8 +10,6 @@
 #include "graphics/image_commands.h"
 #include "graphics/image_loader.h"
 #include "graphics/image_transform.h"
-#include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 namespace {
 
@@ -64,12 +62,7 @@ void TFormFilter(int enable) { gfx.transformFilter = enable != 0; }
 // The picture scaled to the whole buffer, drawn solid with its top-left at the buffer's (0, 0) whatever
 // the buffer's origin; the viewport clips.
 int LoadBuffer(int buffer, RtString* file) {
-    // The file name is released before a runtime error, which skips the rest of the command.
-    if (buffer && debugMode && !gfx.display->verifyCanvas(fromHandle<Canvas>(buffer))) {
-        releaseString(file);
-        raiseRuntimeError("Buffer does not exist");
-    }
-    Canvas& target = *bufferArgumentUnchecked(buffer);
+    Canvas& target = *bufferArgument(buffer, file);
     Canvas* picture = loadPictureCanvas(*gfx.display, takeString(file));
     if (!picture) return 0;
     LinearMap scale{static_cast<float>(target.width()) / static_cast<float>(picture->width()), 0.0f, 0.0f,

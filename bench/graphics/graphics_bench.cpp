@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "graphics/canvas.h"
@@ -223,6 +224,29 @@ void benchmarkDrawing(Targets& t, int w, int h) {
     compare("DrawImage clipped", s, keyed(across), {{"SDL colour key RLE", sdlBlits(across)}}, check);
 }
 
+// Sixteen sprites drawn in turn, as a screen of varied tiles and aliens is: every handle differs from the
+// last two, so each draw looks its image up in full.
+void benchmarkManyImages(Targets& t) {
+    constexpr int kinds = 16;
+    std::vector<std::unique_ptr<Sprite>> sprites;
+    for (int i = 0; i < kinds; ++i) {
+        sprites.push_back(std::make_unique<Sprite>(32, 32));
+        SDL_SetColorKey(sprites.back()->surface, SDL_TRUE, 0);
+    }
+    std::vector<Place> inside = placesInside(32, 32);
+    auto ours = [&] {
+        for (size_t i = 0; i < inside.size(); ++i) DrawImage(sprites[i % kinds]->image, inside[i].x, inside[i].y, 0);
+    };
+    auto sdl = [&] {
+        for (size_t i = 0; i < inside.size(); ++i) {
+            SDL_Rect to{inside[i].x, inside[i].y, 32, 32};
+            SDL_BlitSurface(sprites[i % kinds]->surface, nullptr, t.surface, &to);
+        }
+    };
+    const char* check = pictureCheck(t, ours, sdl);
+    compare("DrawImage 16 in turn", *sprites[0], ours, {{"SDL colour key", sdl}}, check);
+}
+
 // The bare bitmask test: each sprite's solid pixels as rows of 64-bit words (bit k of word j is column
 // 64 j + k), made once.
 struct BareMask {
@@ -347,6 +371,7 @@ int main() {
     {
         Targets targets;
         for (auto [w, h] : {std::pair{32, 32}, {64, 48}, {640, 480}}) benchmarkDrawing(targets, w, h);
+        benchmarkManyImages(targets);
     }
     benchmarkCollisions(32, 32, 1);
     benchmarkCollisions(64, 48, 2);

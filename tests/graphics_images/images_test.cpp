@@ -1,5 +1,6 @@
 // Making, cutting, copying and freeing images; handles; the checks of image arguments.
 #include "image_test_support.h"
+#include "graphics/graphics_commands.h"
 #include "support/huge_requests.h"
 
 using namespace image_test;
@@ -176,10 +177,16 @@ TEST_F(Images, FreeingTheImageOfTheCurrentBufferMakesTheFrontBufferCurrent) {
     EXPECT_FALSE(isLiveImage(fromHandle<Image>(image)));
 }
 
-TEST_F(Images, DebugModeChecksImagesAndFrames) {
+// A stale or unknown handle would reach freed memory: images, frames, buffers and fonts are checked in every
+// mode, with the errors debug mode has always given.
+TEST_F(Images, StaleHandlesAreErrorsInEveryMode) {
     int image = CreateImage(4, 2, 2);
     int freed = CreateImage(4, 2, 1);
+    int freedBuffer = ImageBuffer(freed, 0);
     FreeImage(freed);
+    int freedFont = LoadFont(text("courier"), 14, 0, 0, 0);
+    ASSERT_NE(freedFont, 0);
+    FreeFont(freedFont);
     const struct {
         const char* what;
         std::function<void()> call;
@@ -192,12 +199,23 @@ TEST_F(Images, DebugModeChecksImagesAndFrames) {
         {"ImagesCollide checks its first image first", [&] { ImagesCollide(freed, 0, 0, 0, image, 0, 0, 2); }, "Image does not exist"},
         {"ImagesCollide checks its first frame first", [&] { ImagesCollide(image, 0, 0, 2, freed, 0, 0, 0); }, "Image frame out of range"},
         {"DrawBlock past the last frame", [&] { DrawBlock(image, 0, 0, 2); }, "Image frame out of range"},
+        {"DrawImage of frame 1000000", [&] { DrawImage(image, 0, 0, 1000000); }, "Image frame out of range"},
         {"ImageBuffer of frame -1", [&] { ImageBuffer(image, -1); }, "Image frame out of range"},
         {"ImageRectCollide past the last frame", [&] { ImageRectCollide(image, 0, 0, 5, 0, 0, 1, 1); }, "Image frame out of range"},
         {"GrabImage past the last frame", [&] { GrabImage(image, 0, 0, 2); }, "Image frame out of range"},
         {"SaveImage past the last frame", [&] { SaveImage(image, text("x.bmp"), 2); }, "Image frame out of range"},
         {"ScaleImage of a freed image", [&] { ScaleImage(freed, 2, 2); }, "Image does not exist"},
+        {"SetBuffer to a freed image's buffer", [&] { SetBuffer(freedBuffer); }, "Buffer does not exist"},
+        {"WritePixelFast into it", [&] { WritePixelFast(0, 0, -1, freedBuffer); }, "Buffer does not exist"},
+        {"CopyRect out of it", [&] { CopyRect(0, 0, 4, 2, 0, 0, freedBuffer, 0); }, "Buffer does not exist"},
+        {"SetFont of a freed font", [&] { SetFont(freedFont); }, "Font does not exist"},
+        {"FreeFont of it again", [&] { FreeFont(freedFont); }, "Font does not exist"},
     };
-    for (const auto& c : cases) EXPECT_EQ(runtimeErrorOf(c.call), std::optional<std::string>(c.error)) << c.what;
-    EXPECT_EQ(runtimeErrorOf([&] { DrawImage(image, 0, 0, 1); }), std::nullopt);
+    for (bool debug : {true, false}) {
+        debugMode = debug;
+        for (const auto& c : cases) {
+            EXPECT_EQ(runtimeErrorOf(c.call), std::optional<std::string>(c.error)) << c.what << (debug ? "" : " (release)");
+        }
+        EXPECT_EQ(runtimeErrorOf([&] { DrawImage(image, 0, 0, 1); }), std::nullopt);
+    }
 }
