@@ -3,10 +3,14 @@
 #include <pthread.h>
 #include <sys/ucontext.h>
 #include <ucontext.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
+#include "host/debug_host.h"
+#include "host/host_runtime.h"
 #include "startup/error_place.h"
 #include "startup/runtime_error.h"
 
@@ -14,6 +18,10 @@ namespace {
 
 const int guardedSignals[4] = {SIGSEGV, SIGILL, SIGFPE, SIGBUS};
 pthread_t guardedThread;
+DebugHost* outsideDebugHost = nullptr;
+uintptr_t programCodeStart = 0;
+size_t programCodeSize = 0;
+int exitStatusAfterFault = 0;
 
 // A stack overflow faults on the guard page just below the stack pointer; the handler runs on its own stack.
 alignas(16) char alternateStack[64 * 1024];
@@ -34,6 +42,25 @@ const char* faultText(int signal, const siginfo_t* info, const void* context) {
     }
 }
 
+bool inProgramCode(const void* context) {
+    const auto* uc = static_cast<const ucontext_t*>(context);
+    uintptr_t instruction = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_EIP]);
+    return instruction - programCodeStart < programCodeSize;
+}
+
+// Only system calls from here on: the fault may have happened inside the allocator or another lock.
+[[noreturn]] void endAfterFault(const char* text) {
+    if (host::debugHost) {  // cleared once the run is ending and shows nothing more
+        if (outsideDebugHost) {
+            outsideDebugHost->message(text, true);
+        } else {
+            (void)!write(STDERR_FILENO, text, std::strlen(text));
+            (void)!write(STDERR_FILENO, "\n", 1);
+        }
+    }
+    _exit(exitStatusAfterFault);
+}
+
 void onFault(int signal, siginfo_t* info, void* context) {
     RunContext* run = currentRunContext();
     if (!run || !pthread_equal(pthread_self(), guardedThread)) {
@@ -41,7 +68,9 @@ void onFault(int signal, siginfo_t* info, void* context) {
         ::signal(signal, SIG_DFL);
         return;
     }
-    run->text = faultText(signal, info, context);
+    const char* text = faultText(signal, info, context);
+    if (!inProgramCode(context)) endAfterFault(text);
+    run->text = text;
     notePlaceOfFault(*static_cast<const ucontext_t*>(context));
     siglongjmp(run->jump, FaultGuard::faultJump);
 }
@@ -53,8 +82,9 @@ void onAllocationFailure() {
 
 }  // namespace
 
-FaultGuard::FaultGuard() {
+FaultGuard::FaultGuard(DebugHost* outsideHost) {
     guardedThread = pthread_self();
+    outsideDebugHost = outsideHost;
     stack_t stack{};
     stack.ss_sp = alternateStack;
     stack.ss_size = sizeof alternateStack;
@@ -72,3 +102,14 @@ FaultGuard::~FaultGuard() {
     for (int i = 0; i < 4; ++i) sigaction(guardedSignals[i], &previous_[i], nullptr);
     sigaltstack(&previousStack_, nullptr);
 }
+
+void FaultGuard::setProgramCode(const void* code, size_t size) {
+    programCodeStart = reinterpret_cast<uintptr_t>(code);
+    programCodeSize = size;
+}
+
+void FaultGuard::forgetProgramCode(const void* code) {
+    if (reinterpret_cast<uintptr_t>(code) == programCodeStart) setProgramCode(nullptr, 0);
+}
+
+void FaultGuard::setExitStatusAfterFault(int status) { exitStatusAfterFault = status; }

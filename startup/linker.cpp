@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "startup/fault_guard.h"
 #include "startup/runtime_interface.h"
 #include "startup/signature.h"
 
@@ -72,6 +73,7 @@ public:
         result.codeSize = static_cast<size_t>(codeSize);
         result.status = linkInto(result);
         if (result.status != LinkResult::Linked) releaseCode(result);
+        else FaultGuard::setProgramCode(result.code, result.codeSize);
         return result;
     }
 
@@ -152,7 +154,10 @@ LinkResult linkModule(const uint8_t* image, size_t size, RuntimeInterface& runti
 }
 
 void releaseCode(LinkResult& result) {
-    if (result.code) munmap(result.code, result.codeSize);
+    if (result.code) {
+        FaultGuard::forgetProgramCode(result.code);
+        munmap(result.code, result.codeSize);
+    }
     result.code = nullptr;
     result.codeSize = 0;
 }

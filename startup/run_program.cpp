@@ -58,8 +58,8 @@ void executeProgram(void* instance, ProgramEntry entry, const std::string& argum
         std::exit(badSettingStatus);
     }
     bool withDebugHost = debugHost != nullptr;
+    FaultGuard faults(debugHost);
     if (!debugHost) debugHost = &defaultDebugHost();
-    FaultGuard faults;
     FpuRunState fpu;
     HostRuntime* host = HostRuntime::create(instance, trimSpaces(arguments), debugHost);
     if (!host) {

@@ -15,12 +15,6 @@ namespace {
 
 const std::string vorn = std::string(VORN_BIN_DIR) + "/vorn";
 
-std::string writeProgram(const std::string& dir, const std::string& name, const std::string& text) {
-    std::string path = dir + "/" + name;
-    writeFile(path, std::vector<unsigned char>(text.begin(), text.end()));
-    return path;
-}
-
 bool exists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;

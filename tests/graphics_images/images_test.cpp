@@ -1,7 +1,7 @@
 // Making, cutting, copying and freeing images; handles; the checks of image arguments.
 #include "image_test_support.h"
 #include "graphics/graphics_commands.h"
-#include "support/huge_requests.h"
+#include "support/sanitizer_build.h"
 
 using namespace image_test;
 
@@ -142,7 +142,7 @@ TEST_F(Images, BlankImagesAreBlackAndNeedAFrameAndASize) {
 // All the frames of an image together are held to the size of one picture: a huge frame count gives 0 at
 // once, without making any frame.
 TEST_F(Images, ImagesLargerThanOnePictureAreRefusedAtOnce) {
-    if (underAddressSanitizer()) GTEST_SKIP() << skipReason;
+    if (underAddressSanitizer()) GTEST_SKIP() << hugeRequestSkip;
     writeFile("sheet.png", encodePicture(FIF_PNG, filled(2000, 2000, 'r')));
     int64_t pixelsBefore = gfx.display->pixelBytes();
     AddressSpaceCap cap(64 << 20);

@@ -7,7 +7,7 @@
 #include "io_test_support.h"
 #include "memory_stream.h"
 #include "support/address_space_cap.h"
-#include "support/huge_requests.h"
+#include "support/sanitizer_build.h"
 
 using namespace io_test;
 
@@ -138,7 +138,7 @@ public:
 // An endless line or string ends the run with "Out of memory" when memory runs out, instead of an
 // exception that cannot cross the program's frames.
 TEST_F(StreamTest, EndlessLinesAndStringsEndTheRunWhenMemoryRunsOut) {
-    if (underAddressSanitizer()) GTEST_SKIP() << skipReason;
+    if (underAddressSanitizer()) GTEST_SKIP() << hugeRequestSkip;
     EndlessStream endless;
     AddressSpaceCap cap(64 << 20);
     EXPECT_EQ(runtimeErrorOf([&] { releaseString(ReadLine(endless.handle())); }), "Out of memory");
@@ -148,7 +148,7 @@ TEST_F(StreamTest, EndlessLinesAndStringsEndTheRunWhenMemoryRunsOut) {
 // Without a memory cap the longest string is the limit: the text never takes more than that, plus the
 // one copy made while it grows.
 TEST_F(StreamTest, StringsStopAtTheLongestStringWithOutOfMemory) {
-    if (underAddressSanitizer()) GTEST_SKIP() << skipReason;
+    if (underAddressSanitizer()) GTEST_SKIP() << hugeRequestSkip;
     EndlessStream endless;
     AddressSpaceCap cap(size_t{1700} << 20);
     EXPECT_EQ(runtimeErrorOf([&] { ReadString(endless.handle()); }), "Out of memory");

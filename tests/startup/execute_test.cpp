@@ -1,8 +1,9 @@
 // execute driven in-process by a debugging host of the test's own, as an outside host would drive it.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <cstdio>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -42,14 +43,32 @@ TEST(Execute, ArgumentsAreTrimmedAndDebugModeIsOn) {
     EXPECT_FALSE(debugMode);
 }
 
-TEST(Execute, FaultsInsideCommandsBecomeRuntimeErrors) {
-    auto messages = run([] {
+// A debugging host that shows its messages on standard error, where a death test can see them.
+struct ErrorStreamDebugHost final : DebugHost {
+    void resumed() override {}
+    void suspended() override {}
+    void statement(int, const char*) override {}
+    void enterScope(void*, const char*, const char*) override {}
+    void leaveScope() override {}
+    void log(const char*) override {}
+    void message(const char* text, bool serious) override { std::fprintf(stderr, "%s%s\n", serious ? "serious: " : "", text); }
+    void reserved() override {}
+};
+
+// A fault inside a command (here, code that is not the linked program's) may have left a lock held or the
+// heap broken: the process reports it, to the debugging host or else on standard error, and leaves at once
+// without the usual end.
+TEST(ExecuteDeathTest, FaultsInsideCommandsEndTheProcessAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ProgramEntry faulting = [] {
         volatile int* nowhere = nullptr;
         *nowhere = 1;
-    });
-    EXPECT_EQ(messages, std::vector<std::string>{"serious: Memory access violation"});
-    // The runtime is usable again afterwards.
-    EXPECT_EQ(run([] {}), std::vector<std::string>{"Program has ended"});
+    };
+    EXPECT_EXIT(runtimeGetRuntime()->execute(faulting, "", nullptr), testing::ExitedWithCode(0),
+                "Memory access violation");
+    ErrorStreamDebugHost host;
+    EXPECT_EXIT(runtimeGetRuntime()->execute(faulting, "", &host), testing::ExitedWithCode(0),
+                "serious: Memory access violation");
 }
 
 // More than a 32-bit process can ever get; volatile, so the compiler does not judge the request itself.

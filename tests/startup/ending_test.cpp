@@ -1,0 +1,59 @@
+// How the process of a run ends when something goes wrong on the way: a stale buffer, a fault on a broken
+// heap. Each case runs the real tool as a child with a time limit, so a hang fails the test.
+#include <gtest/gtest.h>
+
+#include "support/run_process.h"
+#include "support/sanitizer_build.h"
+
+namespace {
+
+const std::string vorn = std::string(VORN_BIN_DIR) + "/vorn";
+// Far more than a prompt end takes on a busy machine, far less than forever.
+constexpr int promptly = 20;
+
+std::vector<std::string> runArguments(const std::string& program, bool debug) {
+    std::vector<std::string> argv = {vorn, "run"};
+    if (debug) argv.push_back("--debug");
+    argv.push_back(program);
+    return argv;
+}
+
+}  // namespace
+
+// Drawing through the buffer of a freed image wrote into freed memory; it is a runtime error now.
+TEST(Ending, DrawingIntoTheBufferOfAFreedImageIsARuntimeError) {
+    std::string dir = makeTempDir();
+    std::string program = writeProgram(dir, "stale.vb",
+                                       "image = CreateImage(32, 32)\nbuffer = ImageBuffer(image)\nFreeImage image\n"
+                                       "SetBuffer buffer\nRect 0, 0, 32, 32, 1\n");
+    for (bool debug : {false, true}) {
+        ProcessResult result = runProcess(runArguments(program, debug), {}, promptly);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err.rfind(debug ? program + ":4: Buffer does not exist\n" : "Buffer does not exist\n", 0), 0u)
+            << result.err;
+    }
+}
+
+// A library damages the heap and the allocator faults while holding its lock. The usual end would free
+// memory and wait on that lock forever; the process reports the fault and leaves at once instead.
+TEST(Ending, AFaultOnABrokenHeapEndsTheProcessAtOnce) {
+    if (underAddressSanitizer()) GTEST_SKIP() << heapDamageSkip;
+    std::string dir = makeTempDir();
+    std::string program = writeProgram(dir, "heap.vb",
+                                       "x = CallDLL(\"" + std::string(VORN_TEST_LIBRARY) +
+                                           "\", \"corrupt_heap_then_allocate\")\nDebugLog \"survived\"\n");
+    for (bool debug : {false, true}) {
+        ProcessResult result = runProcess(runArguments(program, debug), {}, promptly);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err.rfind(debug ? program + ":1: Memory access violation\n" : "Memory access violation\n", 0), 0u)
+            << result.err;
+    }
+    // The stand-alone executable leaves with 0, as after any run.
+    ASSERT_EQ(runProcess({vorn, "build", program, "-o", dir + "/heap"}).status, 0);
+    ProcessResult result = runProcess({dir + "/heap"}, {}, promptly);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "Memory access violation\n");
+}

@@ -1,0 +1,16 @@
+// Whether the tests were built with AddressSanitizer. A few tests cannot run there and skip themselves:
+// those that ask for gigabytes or cap the address space on purpose (the sanitizer's shadow memory and
+// allocator need that address space for themselves), and those that damage the heap on purpose (which the
+// sanitizer reports, as it should).
+#pragma once
+
+inline bool underAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+constexpr const char* hugeRequestSkip = "asks for more memory than the address sanitizer can give";
+constexpr const char* heapDamageSkip = "damages the heap on purpose, which the address sanitizer reports";
