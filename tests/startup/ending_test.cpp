@@ -11,11 +11,19 @@ const std::string vorn = std::string(VORN_BIN_DIR) + "/vorn";
 // Far more than a prompt end takes on a busy machine, far less than forever.
 constexpr int promptly = 20;
 
-std::vector<std::string> runArguments(const std::string& program, bool debug) {
-    std::vector<std::string> argv = {vorn, "run"};
-    if (debug) argv.push_back("--debug");
-    argv.push_back(program);
-    return argv;
+// vorn run of the program, plain and with --debug, ends promptly with status 1 after reporting text (at
+// the line in debug).
+void expectRuntimeErrorEnd(const std::string& program, int line, const std::string& text) {
+    for (bool debug : {false, true}) {
+        std::vector<std::string> argv = {vorn, "run"};
+        if (debug) argv.push_back("--debug");
+        argv.push_back(program);
+        ProcessResult result = runProcess(argv, {}, promptly);
+        EXPECT_FALSE(result.timedOut) << text;
+        EXPECT_EQ(result.status, 1) << text;
+        std::string report = (debug ? program + ":" + std::to_string(line) + ": " : "") + text + "\n";
+        EXPECT_EQ(result.err.rfind(report, 0), 0u) << result.err;
+    }
 }
 
 }  // namespace
@@ -26,13 +34,7 @@ TEST(Ending, DrawingIntoTheBufferOfAFreedImageIsARuntimeError) {
     std::string program = writeProgram(dir, "stale.vb",
                                        "image = CreateImage(32, 32)\nbuffer = ImageBuffer(image)\nFreeImage image\n"
                                        "SetBuffer buffer\nRect 0, 0, 32, 32, 1\n");
-    for (bool debug : {false, true}) {
-        ProcessResult result = runProcess(runArguments(program, debug), {}, promptly);
-        EXPECT_FALSE(result.timedOut);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err.rfind(debug ? program + ":4: Buffer does not exist\n" : "Buffer does not exist\n", 0), 0u)
-            << result.err;
-    }
+    expectRuntimeErrorEnd(program, 4, "Buffer does not exist");
 }
 
 // A library damages the heap and the allocator faults while holding its lock. The usual end would free
@@ -43,13 +45,7 @@ TEST(Ending, AFaultOnABrokenHeapEndsTheProcessAtOnce) {
     std::string program = writeProgram(dir, "heap.vb",
                                        "x = CallDLL(\"" + std::string(VORN_TEST_LIBRARY) +
                                            "\", \"corrupt_heap_then_allocate\")\nDebugLog \"survived\"\n");
-    for (bool debug : {false, true}) {
-        ProcessResult result = runProcess(runArguments(program, debug), {}, promptly);
-        EXPECT_FALSE(result.timedOut);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err.rfind(debug ? program + ":1: Memory access violation\n" : "Memory access violation\n", 0), 0u)
-            << result.err;
-    }
+    expectRuntimeErrorEnd(program, 1, "Memory access violation");
     // The stand-alone executable leaves with 0, as after any run.
     ASSERT_EQ(runProcess({vorn, "build", program, "-o", dir + "/heap"}).status, 0);
     ProcessResult result = runProcess({dir + "/heap"}, {}, promptly);
