@@ -170,10 +170,18 @@ TEST_F(DisplayTest, ColourComponentsSpillIntoTheirNeighbours) {
     }
 }
 
+// Halving toward zero differs from halving down only for odd sizes. Glyph widths differ between the fonts
+// machines have, so the case looks for a size of the face where the letter's width and the font's height
+// are both odd.
 TEST_F(DisplayTest, TextCentringHalvesTowardZero) {
-    SetFont(LoadFont(newString("courier"), 13, 0, 0, 0));
-    ASSERT_EQ(StringWidth(newString("A")) % 2, 1) << "the case needs an odd width";
-    ASSERT_EQ(FontHeight() % 2, 1) << "and an odd height";
+    bool oddSizes = false;
+    for (int height = 9; height <= 40 && !oddSizes; ++height) {
+        int font = LoadFont(newString("courier"), height, 0, 0, 0);
+        ASSERT_NE(font, 0);
+        SetFont(font);
+        oddSizes = StringWidth(newString("A")) % 2 == 1 && FontHeight() % 2 == 1;
+    }
+    ASSERT_TRUE(oddSizes) << "no size of the face gives an odd width and height";
     int dx = StringWidth(newString("A")) / 2, dy = FontHeight() / 2;
     auto ink = [] {
         std::vector<int> pixels;
