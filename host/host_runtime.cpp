@@ -28,6 +28,7 @@ namespace {
 
 std::atomic<HostRuntime*> instancePointer{nullptr};
 std::string defaultTitle;
+std::atomic<unsigned> pumps{0};
 Uint32 firstRequestEvent = 0;  // three consecutive user event types: suspend, resume, end
 std::atomic<bool> requestWaiting{false};  // a request posted since the last pump began
 
@@ -42,6 +43,7 @@ HostRuntime* currentHost() { return instancePointer.load(); }
 HostRuntime* HostRuntime::create(void* instance, const std::string& commandLine, DebugHost* debugHost) {
     if (instancePointer.load()) return nullptr;
     chooseVideoDrivers();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the run handles SIGINT and SIGTERM itself
     if (SDL_InitSubSystem(hostSubsystems) != 0) {
         std::string reason = SDL_GetError();
         showMessageBox("Error", "Unable to open the window system: " + reason);
@@ -96,8 +98,11 @@ void HostRuntime::postRequest(HostRequest request) {
     requestWaiting.store(true);
 }
 
+unsigned HostRuntime::pumpCount() { return pumps.load(); }
+
 bool HostRuntime::pumpMessages() {
     requestWaiting.store(false);
+    pumps.fetch_add(1, std::memory_order_relaxed);
     SDL_Event event;
     for (;;) {
         if (host::suspended && host::running) {

@@ -26,6 +26,8 @@ public:
     static void setDefaultTitle(const std::string& title);
     // Posts a request to the window; callable from any thread; ignored when no host exists.
     static void postRequest(HostRequest request);
+    // How many times the program has pumped messages; read from any thread to see whether it still does.
+    static unsigned pumpCount();
 
     // Drains pending events without waiting (or waits while suspended); false once the program is to end.
     bool pumpMessages();

@@ -10,6 +10,7 @@
 #include "startup/library_modules.h"
 #include "startup/run_settings.h"
 #include "startup/runtime_error.h"
+#include "startup/stop_signals.h"
 
 namespace {
 
@@ -59,17 +60,17 @@ void executeProgram(void* instance, ProgramEntry entry, const std::string& argum
     }
     bool withDebugHost = debugHost != nullptr;
     FaultGuard faults(debugHost);
+    StopSignals stopSignals;
     if (!debugHost) debugHost = &defaultDebugHost();
     FpuRunState fpu;
     HostRuntime* host = HostRuntime::create(instance, trimSpaces(arguments), debugHost);
-    if (!host) {
-        removeRunSettings();
-        return;
+    if (host) {
+        runProgram(*host, entry, withDebugHost);
+        debugMode = false;
+        HostRuntime::destroy(host);
     }
-    runProgram(*host, entry, withDebugHost);
-    debugMode = false;
-    HostRuntime::destroy(host);
     removeRunSettings();
+    stopSignals.endProcessIfStopped();
 }
 
 bool lastRunFailed() { return runFailed; }

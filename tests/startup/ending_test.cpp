@@ -1,6 +1,12 @@
 // How the process of a run ends when something goes wrong on the way: a stale buffer, a fault on a broken
-// heap. Each case runs the real tool as a child with a time limit, so a hang fails the test.
+// heap, a signal. Each case runs the real tool as a child with a time limit, so a hang fails the test.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "support/run_process.h"
 #include "support/sanitizer_build.h"
@@ -52,4 +58,58 @@ TEST(Ending, AFaultOnABrokenHeapEndsTheProcessAtOnce) {
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "Memory access violation\n");
+}
+
+namespace {
+
+bool waitForFile(const std::string& path) {
+    for (int i = 0; i < processTimeLimitSeconds * 100; ++i) {
+        if (access(path.c_str(), F_OK) == 0) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// SIGINT and SIGTERM end a program whether it waits or never does, with the status the signal gives. A
+// program that waits ends with the usual shutdown, which writes out a file it left open; one that never
+// waits cannot act on the request and is ended from outside it.
+TEST(Ending, InterruptAndTerminateEndBusyAndWaitingPrograms) {
+    std::string dir = makeTempDir();
+    const std::string opened = "f = WriteFile(\"" + dir + "/left-open.txt\")\nWriteLine f, \"written\"\n";
+    const std::string ready = "CloseFile WriteFile(\"" + dir + "/ready\")\n";
+    const struct {
+        const char* what;
+        std::string source;
+        bool debug;
+        bool shutsDown;
+    } programs[] = {
+        {"a loop that never waits", ready + "While 1 : Wend\n", false, false},
+        {"a loop that waits", opened + ready + "Repeat : Delay 5 : Forever\n", false, true},
+        {"a debug build of a loop", opened + ready + "While 1 : Wend\n", true, true},  // debug builds pump
+    };
+    for (const auto& program : programs) {
+        for (int signal : {SIGINT, SIGTERM}) {
+            std::remove((dir + "/ready").c_str());
+            std::remove((dir + "/left-open.txt").c_str());
+            std::string path = writeProgram(dir, "loop.vb", program.source);
+            std::vector<std::string> argv = {vorn, "run", path};
+            if (program.debug) argv.insert(argv.begin() + 2, "--debug");
+            ChildProcess child(argv);
+            ASSERT_TRUE(waitForFile(dir + "/ready")) << program.what;
+            kill(child.pid(), signal);
+            ProcessResult result = child.finish(promptly);
+            EXPECT_FALSE(result.timedOut) << program.what;
+            EXPECT_EQ(result.status, 128 + signal) << program.what << ", signal " << signal;
+            if (program.shutsDown) {
+                EXPECT_EQ(fileText(dir + "/left-open.txt"), "written\r\n") << program.what;
+            }
+        }
+    }
 }

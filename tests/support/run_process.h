@@ -16,7 +16,8 @@ struct ProcessResult {
 // Long enough for any program the tests run on a busy machine; a hang still ends.
 constexpr int processTimeLimitSeconds = 120;
 
-// A program running beside the test, with standard input from /dev/null and its output kept in files.
+// A program running beside the test, with standard input from /dev/null and its output kept in files, and
+// SIGINT and SIGTERM taking their default course whatever this process does with them.
 // environment: NAME=VALUE settings added to (or replacing those of) this process's environment.
 class ChildProcess {
 public:
