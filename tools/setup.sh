@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential gcc-multilib g++-multilib cmake ninja-build pkg-config lua5.4 luajit
+  build-essential gcc-multilib g++-multilib lib32asan8 lib32ubsan1 cmake ninja-build pkg-config lua5.4 luajit
   xvfb xauth xdotool x11-utils jwm
   chromium nlohmann-json3-dev
   libsdl2-dev:i386

@@ -18,6 +18,7 @@
 #include "startup/library_modules.h"
 #include "startup/runtime_error.h"
 #include "support/address_space_cap.h"
+#include "support/sanitizer_build.h"
 #include "support/runtime_error_capture.h"
 
 namespace core_test {

@@ -183,6 +183,7 @@ TEST_F(StringLibrary, ErrorsLeaveNoMemoryBehind) {
 }
 
 TEST_F(StringLibrary, ResultsTooLongForMemoryEndTheRunWithOutOfMemory) {
+    if (underAddressSanitizer()) GTEST_SKIP() << hugeRequestSkip;
     AddressSpaceCap cap(64 << 20);
     const int tooMany = 0x3FFFFFF0;  // within the longest string, beyond what the address space holds
     auto replace = registered<RtString*(RtString*, RtString*, RtString*)>("$Replace$string$from$to");

@@ -145,6 +145,7 @@ TEST_F(StringOperations, DestructionReleasesLiveStrings) {
 }
 
 TEST_F(StringOperations, StringsTooLongForMemoryEndTheRunWithOutOfMemory) {
+    if (underAddressSanitizer()) GTEST_SKIP() << hugeRequestSkip;
     AddressSpaceCap cap(64 << 20);
     RtString* variable = nullptr;
     strStore(&variable, make(std::string(1 << 20, 'x')));

@@ -8,14 +8,19 @@
 #include <cstdlib>
 #include <string>
 
-inline std::string fuzzFolder() {
-    static std::string folder = [] {
+struct FuzzFolder {
+    FuzzFolder() {
         char pattern[] = "/tmp/vornfuzz.XXXXXX";
         if (!mkdtemp(pattern)) std::abort();
-        std::atexit([] { rmdir(fuzzFolder().c_str()); });
-        return std::string(pattern);
-    }();
-    return folder;
+        path = pattern;
+    }
+    ~FuzzFolder() { rmdir(path.c_str()); }  // empty once the target has removed its files
+    std::string path;
+};
+
+inline const std::string& fuzzFolder() {
+    static FuzzFolder folder;
+    return folder.path;
 }
 
 // The path of the file written.

@@ -12,6 +12,7 @@
 #include "startup/runtime_error.h"
 #include "startup/runtime_interface.h"
 #include "support/recording_debug_host.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
@@ -60,10 +61,8 @@ struct ErrorStreamDebugHost final : DebugHost {
 // without the usual end.
 TEST(ExecuteDeathTest, FaultsInsideCommandsEndTheProcessAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ProgramEntry faulting = [] {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
-    };
+    // A store the undefined-behaviour sanitizer cannot see coming, so that the processor faults.
+    ProgramEntry faulting = [] { asm volatile("movl $1, 0" ::: "memory"); };
     EXPECT_EXIT(runtimeGetRuntime()->execute(faulting, "", nullptr), testing::ExitedWithCode(0),
                 "Memory access violation");
     ErrorStreamDebugHost host;
@@ -75,6 +74,7 @@ TEST(ExecuteDeathTest, FaultsInsideCommandsEndTheProcessAtOnce) {
 volatile size_t impossibleSize = 0xFFFFFF00u;
 
 TEST(Execute, FailedAllocationsBecomeRuntimeErrors) {
+    if (underAddressSanitizer()) GTEST_SKIP() << hugeRequestSkip;
     auto messages = run([] {
         void* impossible = ::operator new(impossibleSize);
         ::operator delete(impossible);
