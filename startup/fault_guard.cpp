@@ -21,7 +21,6 @@ pthread_t guardedThread;
 DebugHost* outsideDebugHost = nullptr;
 uintptr_t programCodeStart = 0;
 size_t programCodeSize = 0;
-int exitStatusAfterFault = 0;
 
 // A stack overflow faults on the guard page just below the stack pointer; the handler runs on its own stack.
 alignas(16) char alternateStack[64 * 1024];
@@ -58,7 +57,7 @@ bool inProgramCode(const void* context) {
             (void)!write(STDERR_FILENO, "\n", 1);
         }
     }
-    _exit(exitStatusAfterFault);
+    _exit(1);  // a failed run, as after any runtime error
 }
 
 void onFault(int signal, siginfo_t* info, void* context) {
@@ -111,5 +110,3 @@ void FaultGuard::setProgramCode(const void* code, size_t size) {
 void FaultGuard::forgetProgramCode(const void* code) {
     if (reinterpret_cast<uintptr_t>(code) == programCodeStart) setProgramCode(nullptr, 0);
 }
-
-void FaultGuard::setExitStatusAfterFault(int status) { exitStatusAfterFault = status; }

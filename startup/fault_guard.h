@@ -6,7 +6,7 @@
 // That holds for faults in the linked program's own code, which leave the runtime as sound as any runtime
 // error does. A fault anywhere else (inside a command, or a library one calls) may have left a lock held
 // or the heap broken, and the usual end, which frees everything, could then wait forever: the process
-// reports such a fault without allocating and leaves at once, tearing nothing down.
+// reports such a fault without allocating and leaves at once with status 1, tearing nothing down.
 #pragma once
 #include <csignal>
 #include <cstddef>
@@ -31,8 +31,6 @@ public:
     // when that code is released.
     static void setProgramCode(const void* code, size_t size);
     static void forgetProgramCode(const void* code);
-    // The exit status of a process that a fault outside the program's code ends (0 unless changed).
-    static void setExitStatusAfterFault(int status);
 
 private:
     struct sigaction previous_[4];

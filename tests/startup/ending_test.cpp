@@ -17,17 +17,18 @@ const std::string vorn = std::string(VORN_BIN_DIR) + "/vorn";
 // Far more than a prompt end takes on a busy machine, far less than forever.
 constexpr int promptly = 20;
 
-// vorn run of the program, plain and with --debug, ends promptly with status 1 after reporting text (at
-// the line in debug).
-void expectRuntimeErrorEnd(const std::string& program, int line, const std::string& text) {
-    for (bool debug : {false, true}) {
+// vorn run of the program, with checks and with --release, ends promptly with status 1 and standard error
+// starting with the report each gives.
+void expectRuntimeErrorEnd(const std::string& program, const std::string& checkedReport,
+                           const std::string& releaseReport) {
+    for (bool release : {false, true}) {
         std::vector<std::string> argv = {vorn, "run"};
-        if (debug) argv.push_back("--debug");
+        if (release) argv.push_back("--release");
         argv.push_back(program);
         ProcessResult result = runProcess(argv, {}, promptly);
-        EXPECT_FALSE(result.timedOut) << text;
-        EXPECT_EQ(result.status, 1) << text;
-        std::string report = (debug ? program + ":" + std::to_string(line) + ": " : "") + text + "\n";
+        const std::string& report = release ? releaseReport : checkedReport;
+        EXPECT_FALSE(result.timedOut) << report;
+        EXPECT_EQ(result.status, 1) << report;
         EXPECT_EQ(result.err.rfind(report, 0), 0u) << result.err;
     }
 }
@@ -40,23 +41,26 @@ TEST(Ending, DrawingIntoTheBufferOfAFreedImageIsARuntimeError) {
     std::string program = writeProgram(dir, "stale.vb",
                                        "image = CreateImage(32, 32)\nbuffer = ImageBuffer(image)\nFreeImage image\n"
                                        "SetBuffer buffer\nRect 0, 0, 32, 32, 1\n");
-    expectRuntimeErrorEnd(program, 4, "Buffer does not exist");
+    std::string report = program + ":4: Buffer does not exist\n";
+    expectRuntimeErrorEnd(program, report, report);
 }
 
 // A library damages the heap and the allocator faults while holding its lock. The usual end would free
-// memory and wait on that lock forever; the process reports the fault and leaves at once instead.
+// memory and wait on that lock forever; the process reports the fault and leaves at once instead. Without
+// checks the line is not known (the fault is outside the program's code, where its frames cannot be
+// trusted), so the report is the bare text.
 TEST(Ending, AFaultOnABrokenHeapEndsTheProcessAtOnce) {
     if (underAddressSanitizer()) GTEST_SKIP() << heapDamageSkip;
     std::string dir = makeTempDir();
     std::string program = writeProgram(dir, "heap.vb",
                                        "x = CallDLL(\"" + std::string(VORN_TEST_LIBRARY) +
                                            "\", \"corrupt_heap_then_allocate\")\nDebugLog \"survived\"\n");
-    expectRuntimeErrorEnd(program, 1, "Memory access violation");
-    // The stand-alone executable leaves with 0, as after any run.
+    expectRuntimeErrorEnd(program, program + ":1: Memory access violation\n", "Memory access violation\n");
+    // The stand-alone executable leaves with 1, as after any runtime error.
     ASSERT_EQ(runProcess({vorn, "build", program, "-o", dir + "/heap"}).status, 0);
     ProcessResult result = runProcess({dir + "/heap"}, {}, promptly);
     EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Memory access violation\n");
 }
 
@@ -87,12 +91,12 @@ TEST(Ending, InterruptAndTerminateEndBusyAndWaitingPrograms) {
     const struct {
         const char* what;
         std::string source;
-        bool debug;
+        bool checked;
         bool shutsDown;
     } programs[] = {
         {"a loop that never waits", ready + "While 1 : Wend\n", false, false},
         {"a loop that waits", opened + ready + "Repeat : Delay 5 : Forever\n", false, true},
-        {"a debug build of a loop", opened + ready + "While 1 : Wend\n", true, true},  // debug builds pump
+        {"a checked run of a loop", opened + ready + "While 1 : Wend\n", true, true},  // checked runs pump
     };
     for (const auto& program : programs) {
         for (int signal : {SIGINT, SIGTERM}) {
@@ -100,7 +104,7 @@ TEST(Ending, InterruptAndTerminateEndBusyAndWaitingPrograms) {
             std::remove((dir + "/left-open.txt").c_str());
             std::string path = writeProgram(dir, "loop.vb", program.source);
             std::vector<std::string> argv = {vorn, "run", path};
-            if (program.debug) argv.insert(argv.begin() + 2, "--debug");
+            if (!program.checked) argv.insert(argv.begin() + 2, "--release");
             ChildProcess child(argv);
             ASSERT_TRUE(waitForFile(dir + "/ready")) << program.what;
             kill(child.pid(), signal);

@@ -63,10 +63,10 @@ TEST(ExecuteDeathTest, FaultsInsideCommandsEndTheProcessAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // A store the undefined-behaviour sanitizer cannot see coming, so that the processor faults.
     ProgramEntry faulting = [] { asm volatile("movl $1, 0" ::: "memory"); };
-    EXPECT_EXIT(runtimeGetRuntime()->execute(faulting, "", nullptr), testing::ExitedWithCode(0),
+    EXPECT_EXIT(runtimeGetRuntime()->execute(faulting, "", nullptr), testing::ExitedWithCode(1),
                 "Memory access violation");
     ErrorStreamDebugHost host;
-    EXPECT_EXIT(runtimeGetRuntime()->execute(faulting, "", &host), testing::ExitedWithCode(0),
+    EXPECT_EXIT(runtimeGetRuntime()->execute(faulting, "", &host), testing::ExitedWithCode(1),
                 "serious: Memory access violation");
 }
 

@@ -96,7 +96,6 @@ int runCommand(int argc, char** argv) {
     setProgramLines(linked.code, linked.codeSize, lines ? std::move(*lines) : LineTable());
 
     ConsoleDebugHost host;
-    FaultGuard::setExitStatusAfterFault(1);  // a fault that ends the process at once is a runtime error
     linkedEntry = reinterpret_cast<ProgramEntry>(linked.code);
     watchingHost = debug ? &host : nullptr;
     endedWithError = false;
