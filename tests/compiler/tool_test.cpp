@@ -10,6 +10,7 @@
 
 #include "compiler/module_image.h"
 #include "support/run_process.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ TEST(VornTool, CompileWritesAnImageOnlyWithoutErrors) {
 }
 
 TEST(VornTool, ASourceTooLargeForMemoryIsACompileError) {
+    if (underAddressSanitizer()) GTEST_SKIP() << hugeRequestSkip;
     std::string dir = makeTempDir();
     std::string line;
     for (int i = 0; i < 1000; ++i) line += "x=1:";

@@ -75,7 +75,8 @@ TEST_F(Images, AnimationErrorsComeBeforeTheFileIsRead) {
         {"row.bmp", 0x7FFFFFFF, 1, "Not enough frames in bitmap"},
     };
     for (const auto& c : cases) {
-        auto error = runtimeErrorOf([&] { LoadAnimImage(text(path(c.file)), 32, 32, c.first, c.count); });
+        std::string file = path(c.file);  // outside the body, which the error leaves without unwinding
+        auto error = runtimeErrorOf([&] { LoadAnimImage(text(file), 32, 32, c.first, c.count); });
         EXPECT_EQ(error, std::optional<std::string>(c.error)) << c.file << " " << c.first << " " << c.count;
     }
     EXPECT_EQ(gfx.display->pixelBytes(), pixelsBefore) << "a sheet was left behind";

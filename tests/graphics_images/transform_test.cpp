@@ -202,6 +202,7 @@ TEST_F(Transforms, LoadBufferScalesThePictureToTheWholeBuffer) {
     int freed = CreateImage(2, 2, 1);
     int stale = ImageBuffer(freed, 0);
     FreeImage(freed);
-    EXPECT_EQ(runtimeErrorOf([&] { LoadBuffer(stale, text(path("screen.png"))); }),
+    std::string picture = path("screen.png");  // outside the body, which the error leaves without unwinding
+    EXPECT_EQ(runtimeErrorOf([&] { LoadBuffer(stale, text(picture)); }),
               std::optional<std::string>("Buffer does not exist"));
 }

@@ -11,6 +11,7 @@
 
 #include "support/movie_writer.h"
 #include "support/run_process.h"
+#include "support/sanitizer_build.h"
 
 namespace fs = std::filesystem;
 
@@ -98,6 +99,7 @@ TEST_F(Bundle, HoldsTheLauncherTheAssetsAndTheRuntime) {
 TEST_F(Bundle, RunsWhereThereIsNothingElseAlsoAfterStrip) {
     ASSERT_EQ(built_.status, 0) << built_.err;
     if (geteuid() != 0) GTEST_SKIP() << "chroot needs root";
+    if (underAddressSanitizer()) GTEST_SKIP() << noProcSkip;
     ASSERT_EQ(fs::directory_iterator(root_)->path().filename(), "game");  // the bundle alone
     ProcessResult run = runInChroot();
     EXPECT_EQ(run.status, 0) << run.err;

@@ -1,5 +1,6 @@
 #include "tools/vorn/console_debug_host.h"
 
+#include <algorithm>
 #include <cstdio>
 
 void ConsoleDebugHost::statement(int position, const char* file) {
@@ -23,11 +24,13 @@ void ConsoleDebugHost::log(const char* text) {
 
 void ConsoleDebugHost::message(const char* text, bool serious) {
     if (!text || (!serious && returned_)) return;
-    if (!serious || scopes_.empty() || !scopes_.back().file) {
+    // A function entered but not yet at its first statement (a stack overflow on entry) has no line: the
+    // error is placed at the call that entered it.
+    auto where = std::find_if(scopes_.rbegin(), scopes_.rend(), [](const Scope& s) { return s.file && s.line > 0; });
+    if (!serious || where == scopes_.rend()) {
         std::fprintf(stderr, "%s\n", text);
     } else {
-        const Scope& where = scopes_.back();
-        std::fprintf(stderr, "%s:%d: %s\n", where.file, where.line, text);
+        std::fprintf(stderr, "%s:%d: %s\n", where->file, where->line, text);
         // A runaway recursion is shown by its innermost and outermost calls.
         constexpr size_t innermost = 16, outermost = 4;
         size_t count = scopes_.size();
@@ -37,7 +40,8 @@ void ConsoleDebugHost::message(const char* text, bool serious) {
                 std::fprintf(stderr, "    ... %zu more calls\n", count - innermost - outermost);
             if (count > innermost + outermost && depth >= innermost && i >= outermost) continue;
             const Scope& s = scopes_[i];
-            std::fprintf(stderr, "    in %s (%s:%d)\n", s.function, s.file ? s.file : "?", s.line);
+            if (s.line > 0) std::fprintf(stderr, "    in %s (%s:%d)\n", s.function, s.file ? s.file : "?", s.line);
+            else std::fprintf(stderr, "    in %s (%s)\n", s.function, s.file ? s.file : "?");
         }
     }
     std::fflush(stderr);
