@@ -5,6 +5,7 @@
 // - DrawImage (keyed) against SDL's colour-key blit, plain and RLE-accelerated, and against memcpy of each
 //   row's opaque bytes (one call per row: the least a keyed copy has to move);
 // - DrawImage of sprites lying partly outside the buffer (clipped) against SDL's RLE blit;
+// - DrawImage of sixteen sprites in turn (each handle looked up in full) against SDL's colour-key blit;
 // - ImagesCollide and ImageRectCollide against a bare bitmask test (each sprite's solid pixels as rows of
 //   64-bit words made beforehand; a test shifts and ANDs the overlapping rows and stops at the first hit).
 // Sprites are filled ellipses on the mask colour, as game sprites are, at 32 x 32, 64 x 48 and 640 x 480.
