@@ -48,9 +48,10 @@ TEST(OptionalLibraries, ATableIsCompleteOnlyWithTheLibraryAndEveryFunction) {
 TEST(OptionalLibraries, EveryListedLibraryOpens) {
     int count = 0;
     for (const char* const* file = optionalLibraryFiles; *file; ++file, ++count) {
+        // Left open, as the runtime leaves the libraries it opens: what a library keeps for the life of the
+        // process then still has its name when the sanitizer build looks for leaks at the end.
         void* handle = dlopen(*file, RTLD_NOW | RTLD_LOCAL);
         EXPECT_NE(handle, nullptr) << *file << ": " << dlerror();
-        if (handle) dlclose(handle);
     }
     EXPECT_GE(count, 8);
 }
