@@ -32,9 +32,10 @@ struct Chain {
 bool inCode(uintptr_t address) { return address >= program.start && address < program.end; }
 
 // Follows the frame pointers up from the frame whose EBP is given, while each frame lies higher on the
-// stack than the one before and returns into the program.
+// stack than the one before and returns into the program. A runaway recursion can leave the innermost
+// frame at the stack's lowest word.
 void followFrames(uintptr_t ebp) {
-    while (ebp > program.stackLow && ebp % 4 == 0 && ebp + 8 <= program.stackHigh) {
+    while (ebp >= program.stackLow && ebp % 4 == 0 && ebp + 8 <= program.stackHigh) {
         const uintptr_t* frame = reinterpret_cast<const uintptr_t*>(ebp);
         uintptr_t caller = frame[0], returnAddress = frame[1];
         if (!inCode(returnAddress)) return;
