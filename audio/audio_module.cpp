@@ -6,22 +6,22 @@
 namespace {
 
 const CommandEntry audioCommands[] = {
-    {"%LoadSound$filename", entry(LoadSound)},
-    {"FreeSound%sound", entry(FreeSound)},
-    {"LoopSound%sound", entry(LoopSound)},
-    {"SoundPitch%sound%pitch", entry(SoundPitch)},
-    {"SoundVolume%sound#volume", entry(SoundVolume)},
-    {"SoundPan%sound#pan", entry(SoundPan)},
-    {"%PlaySound%sound", entry(PlaySound)},
-    {"%PlayMusic$midifile", entry(PlayMusic)},
-    {"%PlayCDTrack%track%mode=1", entry(PlayCDTrack)},
-    {"StopChannel%channel", entry(StopChannel)},
-    {"PauseChannel%channel", entry(PauseChannel)},
-    {"ResumeChannel%channel", entry(ResumeChannel)},
-    {"ChannelPitch%channel%pitch", entry(ChannelPitch)},
-    {"ChannelVolume%channel#volume", entry(ChannelVolume)},
-    {"ChannelPan%channel#pan", entry(ChannelPan)},
-    {"%ChannelPlaying%channel", entry(ChannelPlaying)},
+    VN_COMMAND("%LoadSound$filename", LoadSound),
+    VN_COMMAND("FreeSound%sound", FreeSound),
+    VN_COMMAND("LoopSound%sound", LoopSound),
+    VN_COMMAND("SoundPitch%sound%pitch", SoundPitch),
+    VN_COMMAND("SoundVolume%sound#volume", SoundVolume),
+    VN_COMMAND("SoundPan%sound#pan", SoundPan),
+    VN_COMMAND("%PlaySound%sound", PlaySound),
+    VN_COMMAND("%PlayMusic$midifile", PlayMusic),
+    VN_COMMAND("%PlayCDTrack%track%mode=1", PlayCDTrack),
+    VN_COMMAND("StopChannel%channel", StopChannel),
+    VN_COMMAND("PauseChannel%channel", PauseChannel),
+    VN_COMMAND("ResumeChannel%channel", ResumeChannel),
+    VN_COMMAND("ChannelPitch%channel%pitch", ChannelPitch),
+    VN_COMMAND("ChannelVolume%channel#volume", ChannelVolume),
+    VN_COMMAND("ChannelPan%channel#pan", ChannelPan),
+    VN_COMMAND("%ChannelPlaying%channel", ChannelPlaying),
 };
 
 }  // namespace

@@ -80,7 +80,7 @@ const CommandEntry basicCommands[] = {
     {"_vnFSgn", entry(_vnFSgn)},
     {"_vnFMod", entry(_vnFMod)},
     {"_vnFPow", entry(_vnFPow)},
-    {"RuntimeStats", entry(RuntimeStats)},
+    VN_COMMAND("RuntimeStats", RuntimeStats),
 };
 
 // Creation and destruction both leave the core empty: no string, no instance, no tracked block (arrays,

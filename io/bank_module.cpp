@@ -138,22 +138,22 @@ int CallDLL(RtString* dllName, RtString* funcName, int inBank, int outBank) {
 namespace {
 
 const CommandEntry bankCommands[] = {
-    {"%CreateBank%size=0", entry(CreateBank)},
-    {"FreeBank%bank", entry(FreeBank)},
-    {"%BankSize%bank", entry(BankSize)},
-    {"ResizeBank%bank%size", entry(ResizeBank)},
-    {"CopyBank%src_bank%src_offset%dest_bank%dest_offset%count", entry(CopyBank)},
-    {"%PeekByte%bank%offset", entry(PeekByte)},
-    {"%PeekShort%bank%offset", entry(PeekShort)},
-    {"%PeekInt%bank%offset", entry(PeekInt)},
-    {"#PeekFloat%bank%offset", entry(PeekFloat)},
-    {"PokeByte%bank%offset%value", entry(PokeByte)},
-    {"PokeShort%bank%offset%value", entry(PokeShort)},
-    {"PokeInt%bank%offset%value", entry(PokeInt)},
-    {"PokeFloat%bank%offset#value", entry(PokeFloat)},
-    {"%ReadBytes%bank%file%offset%count", entry(ReadBytes)},
-    {"%WriteBytes%bank%file%offset%count", entry(WriteBytes)},
-    {"%CallDLL$dll_name$func_name%in_bank=0%out_bank=0", entry(CallDLL)},
+    VN_COMMAND("%CreateBank%size=0", CreateBank),
+    VN_COMMAND("FreeBank%bank", FreeBank),
+    VN_COMMAND("%BankSize%bank", BankSize),
+    VN_COMMAND("ResizeBank%bank%size", ResizeBank),
+    VN_COMMAND("CopyBank%src_bank%src_offset%dest_bank%dest_offset%count", CopyBank),
+    VN_COMMAND("%PeekByte%bank%offset", PeekByte),
+    VN_COMMAND("%PeekShort%bank%offset", PeekShort),
+    VN_COMMAND("%PeekInt%bank%offset", PeekInt),
+    VN_COMMAND("#PeekFloat%bank%offset", PeekFloat),
+    VN_COMMAND("PokeByte%bank%offset%value", PokeByte),
+    VN_COMMAND("PokeShort%bank%offset%value", PokeShort),
+    VN_COMMAND("PokeInt%bank%offset%value", PokeInt),
+    VN_COMMAND("PokeFloat%bank%offset#value", PokeFloat),
+    VN_COMMAND("%ReadBytes%bank%file%offset%count", ReadBytes),
+    VN_COMMAND("%WriteBytes%bank%file%offset%count", WriteBytes),
+    VN_COMMAND("%CallDLL$dll_name$func_name%in_bank=0%out_bank=0", CallDLL),
 };
 
 }  // namespace

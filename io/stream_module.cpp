@@ -192,21 +192,21 @@ void CopyStream(int srcStream, int destStream, int bufferSize) {
 namespace {
 
 const CommandEntry streamCommands[] = {
-    {"%Eof%stream", entry(Eof)},
-    {"%ReadAvail%stream", entry(ReadAvail)},
-    {"%ReadByte%stream", entry(ReadByte)},
-    {"%ReadShort%stream", entry(ReadShort)},
-    {"%ReadInt%stream", entry(ReadInt)},
-    {"#ReadFloat%stream", entry(ReadFloat)},
-    {"$ReadString%stream", entry(ReadString)},
-    {"$ReadLine%stream", entry(ReadLine)},
-    {"WriteByte%stream%byte", entry(WriteByte)},
-    {"WriteShort%stream%short", entry(WriteShort)},
-    {"WriteInt%stream%int", entry(WriteInt)},
-    {"WriteFloat%stream#float", entry(WriteFloat)},
-    {"WriteString%stream$string", entry(WriteString)},
-    {"WriteLine%stream$string", entry(WriteLine)},
-    {"CopyStream%src_stream%dest_stream%buffer_size=16384", entry(CopyStream)},
+    VN_COMMAND("%Eof%stream", Eof),
+    VN_COMMAND("%ReadAvail%stream", ReadAvail),
+    VN_COMMAND("%ReadByte%stream", ReadByte),
+    VN_COMMAND("%ReadShort%stream", ReadShort),
+    VN_COMMAND("%ReadInt%stream", ReadInt),
+    VN_COMMAND("#ReadFloat%stream", ReadFloat),
+    VN_COMMAND("$ReadString%stream", ReadString),
+    VN_COMMAND("$ReadLine%stream", ReadLine),
+    VN_COMMAND("WriteByte%stream%byte", WriteByte),
+    VN_COMMAND("WriteShort%stream%short", WriteShort),
+    VN_COMMAND("WriteInt%stream%int", WriteInt),
+    VN_COMMAND("WriteFloat%stream#float", WriteFloat),
+    VN_COMMAND("WriteString%stream$string", WriteString),
+    VN_COMMAND("WriteLine%stream$string", WriteLine),
+    VN_COMMAND("CopyStream%src_stream%dest_stream%buffer_size=16384", CopyStream),
 };
 
 }  // namespace

@@ -214,20 +214,20 @@ RtString* NetMsgData() { return newString(last.data); }
 namespace {
 
 const CommandEntry multiplayCommands[] = {
-    {"%StartNetGame", entry(StartNetGame)},
-    {"%HostNetGame$game_name", entry(HostNetGame)},
-    {"%JoinNetGame$game_name$ip_address", entry(JoinNetGame)},
-    {"StopNetGame", entry(StopNetGame)},
-    {"%CreateNetPlayer$name", entry(CreateNetPlayer)},
-    {"DeleteNetPlayer%player", entry(DeleteNetPlayer)},
-    {"$NetPlayerName%player", entry(NetPlayerName)},
-    {"%NetPlayerLocal%player", entry(NetPlayerLocal)},
-    {"%SendNetMsg%type$msg%from_player%to_player=0%reliable=1", entry(SendNetMsg)},
-    {"%RecvNetMsg", entry(RecvNetMsg)},
-    {"%NetMsgType", entry(NetMsgType)},
-    {"%NetMsgFrom", entry(NetMsgFrom)},
-    {"%NetMsgTo", entry(NetMsgTo)},
-    {"$NetMsgData", entry(NetMsgData)},
+    VN_COMMAND("%StartNetGame", StartNetGame),
+    VN_COMMAND("%HostNetGame$game_name", HostNetGame),
+    VN_COMMAND("%JoinNetGame$game_name$ip_address", JoinNetGame),
+    VN_COMMAND("StopNetGame", StopNetGame),
+    VN_COMMAND("%CreateNetPlayer$name", CreateNetPlayer),
+    VN_COMMAND("DeleteNetPlayer%player", DeleteNetPlayer),
+    VN_COMMAND("$NetPlayerName%player", NetPlayerName),
+    VN_COMMAND("%NetPlayerLocal%player", NetPlayerLocal),
+    VN_COMMAND("%SendNetMsg%type$msg%from_player%to_player=0%reliable=1", SendNetMsg),
+    VN_COMMAND("%RecvNetMsg", RecvNetMsg),
+    VN_COMMAND("%NetMsgType", NetMsgType),
+    VN_COMMAND("%NetMsgFrom", NetMsgFrom),
+    VN_COMMAND("%NetMsgTo", NetMsgTo),
+    VN_COMMAND("$NetMsgData", NetMsgData),
 };
 
 }  // namespace

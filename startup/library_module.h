@@ -4,6 +4,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+
+#include "startup/signature.h"
+
+struct RtString;
 
 // The registration callback: name is static text owned by the module, value an entry address or the
 // address of a data record, as seen by 32-bit compiled code.
@@ -21,6 +26,49 @@ template <class Function>
 const void* entry(Function* function) {
     return reinterpret_cast<const void*>(function);
 }
+
+// How a command's signature agrees with its function: the tags stand for int ('%'), float ('#') and
+// RtString* ('$'), and a command without a result tag returns void.
+enum class SignatureFit { Fits, NotNotation, ResultDiffers, ParameterDiffers, CountDiffers };
+
+template <class T>
+constexpr char typeTag() {
+    if constexpr (std::is_same_v<T, void>) return 0;
+    if constexpr (std::is_same_v<T, int>) return '%';
+    if constexpr (std::is_same_v<T, float>) return '#';
+    if constexpr (std::is_same_v<T, RtString*>) return '$';
+    return '?';  // no tag passes this type
+}
+
+template <class Result, class... Parameters>
+constexpr SignatureFit signatureFit(std::string_view signature, Result (*)(Parameters...)) {
+    constexpr char tags[] = {typeTag<Parameters>()..., 0};
+    SignatureReader reader(signature);
+    char result = reader.result();
+    if (reader.name().empty()) return SignatureFit::NotNotation;
+    if (result != typeTag<Result>()) return SignatureFit::ResultDiffers;
+    size_t count = 0;
+    while (!reader.atEnd()) {
+        SignatureReader::Parameter parameter;
+        if (!reader.parameter(parameter)) return SignatureFit::NotNotation;
+        if (count == sizeof...(Parameters)) return SignatureFit::CountDiffers;
+        if (parameter.type != tags[count++]) return SignatureFit::ParameterDiffers;
+    }
+    return count == sizeof...(Parameters) ? SignatureFit::Fits : SignatureFit::CountDiffers;
+}
+
+template <SignatureFit fit, class Function>
+const void* checkedEntry(Function* function) {
+    static_assert(fit != SignatureFit::NotNotation, "command signature does not follow the notation");
+    static_assert(fit != SignatureFit::ResultDiffers, "command signature's result tag differs from the function's return type");
+    static_assert(fit != SignatureFit::ParameterDiffers, "command signature's parameter tags differ from the function's parameter types");
+    static_assert(fit != SignatureFit::CountDiffers, "command signature's parameter count differs from the function's");
+    return entry(function);
+}
+
+// A table row for a command: the build fails when the signature does not fit the function.
+#define VN_COMMAND(signature, function) \
+    CommandEntry { signature, checkedEntry<signatureFit(signature, &function)>(&function) }
 
 void registerCommands(RegisterSymbol reg, const CommandEntry* table, size_t count);
 

@@ -2,9 +2,7 @@
 
 #include <cctype>
 
-static bool isTag(char c) { return c == '%' || c == '#' || c == '$'; }
 static bool isAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-static bool isAlpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 std::string commandName(std::string_view registered) {
     if (!registered.empty() && registered[0] == '_') return std::string(registered);
@@ -21,37 +19,16 @@ std::string linkerName(std::string_view registered) {
     return "_f" + name;
 }
 
-// signature = [tag] name {tag param ["=" default]}
 std::optional<Signature> parseSignature(std::string_view text) {
+    SignatureReader reader(text);
     Signature sig;
-    size_t pos = 0;
-    if (pos < text.size() && isTag(text[pos])) sig.result = text[pos++];
-    if (pos >= text.size() || !isAlpha(text[pos])) return std::nullopt;
-    while (pos < text.size() && isAlnum(text[pos])) sig.name += text[pos++];
-    bool defaultsStarted = false;
-    while (pos < text.size()) {
-        SignatureParameter param;
-        if (!isTag(text[pos])) return std::nullopt;
-        param.type = text[pos++];
-        if (pos >= text.size() || !isAlpha(text[pos])) return std::nullopt;
-        while (pos < text.size() && (isAlnum(text[pos]) || text[pos] == '_')) param.name += text[pos++];
-        if (pos < text.size() && text[pos] == '=') {
-            ++pos;
-            param.hasDefault = true;
-            if (text.substr(pos, 2) == "\"\"") {
-                pos += 2;
-            } else {
-                size_t start = pos;
-                if (pos < text.size() && text[pos] == '-') ++pos;
-                if (pos >= text.size() || !std::isdigit(static_cast<unsigned char>(text[pos]))) return std::nullopt;
-                while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
-                param.defaultValue = std::string(text.substr(start, pos - start));
-            }
-            defaultsStarted = true;
-        } else if (defaultsStarted) {
-            return std::nullopt;
-        }
-        sig.parameters.push_back(std::move(param));
+    sig.result = reader.result();
+    sig.name = std::string(reader.name());
+    if (sig.name.empty()) return std::nullopt;
+    while (!reader.atEnd()) {
+        SignatureReader::Parameter p;
+        if (!reader.parameter(p)) return std::nullopt;
+        sig.parameters.push_back({p.type, std::string(p.name), p.hasDefault, std::string(p.defaultValue)});
     }
     return sig;
 }
