@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 
+#include "startup/internal_operations.h"
+
 namespace vorn {
 
 namespace {
@@ -61,10 +63,10 @@ std::string ModuleData::roundingMode() {
 // The record a descriptor points at for a field or element: a runtime type record or an ObjType.
 std::string ModuleData::elementType(const Type& t) {
     switch (t.kind) {
-    case Kind::Float: return "__vnFltType";
-    case Kind::String: return "__vnStrType";
+    case Kind::Float: return internalSymbol(InternalOperation::FltType);
+    case Kind::String: return internalSymbol(InternalOperation::StrType);
     case Kind::Object: return type(t.object);
-    default: return "__vnIntType";
+    default: return internalSymbol(InternalOperation::IntType);
     }
 }
 

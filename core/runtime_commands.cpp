@@ -133,9 +133,9 @@ const CommandEntry runtimeCommands[] = {
     VN_COMMAND("%WaitTimer%timer", WaitTimer),
     VN_COMMAND("FreeTimer%timer", FreeTimer),
     VN_COMMAND("DebugLog$text", DebugLog),
-    {"_vnDebugStmt", entry(_vnDebugStmt)},
-    {"_vnDebugEnter", entry(_vnDebugEnter)},
-    {"_vnDebugLeave", entry(_vnDebugLeave)},
+    VN_INTERNAL(DebugStmt),
+    VN_INTERNAL(DebugEnter),
+    VN_INTERNAL(DebugLeave),
 };
 
 }  // namespace

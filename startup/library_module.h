@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "startup/internal_operations.h"
 #include "startup/signature.h"
 
 struct RtString;
@@ -69,6 +70,10 @@ const void* checkedEntry(Function* function) {
 // A table row for a command: the build fails when the signature does not fit the function.
 #define VN_COMMAND(signature, function) \
     CommandEntry { signature, checkedEntry<signatureFit(signature, &function)>(&function) }
+
+// A table row for an internal operation of the shared list, carried out by the function _vn<name>.
+#define VN_INTERNAL(name) \
+    CommandEntry { internalName(InternalOperation::name), entry(&_vn##name) }
 
 void registerCommands(RegisterSymbol reg, const CommandEntry* table, size_t count);
 

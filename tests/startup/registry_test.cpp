@@ -4,6 +4,7 @@
 #include <string>
 
 #include "startup/command_registry.h"
+#include "startup/internal_operations.h"
 #include "startup/runtime_interface.h"
 #include "startup/signature.h"
 
@@ -20,6 +21,16 @@ TEST(Registry, HoldsEveryNameOnceWithDistinctLinkerNames) {
         }
     }
     EXPECT_EQ(registry.entries().front().name, std::string("End"));
+}
+
+TEST(Registry, InternalNamesAreTheSharedList) {
+    CommandRegistry registry;
+    CommandRegistry::fill(registry);
+    std::set<std::string> registered;
+    for (const auto& entry : registry.entries())
+        if (entry.name[0] == '_') registered.insert(entry.name);
+    EXPECT_EQ(registered, std::set<std::string>(std::begin(internalNames), std::end(internalNames)));
+    EXPECT_EQ(internalSymbol(InternalOperation::StrLoad), "__vnStrLoad");
 }
 
 TEST(Registry, LinkerNames) {
