@@ -1,12 +1,12 @@
 // Language core: type records, strings, arrays, data statements, objects and operator functions.
 #include "core/arrays.h"
+#include "core/basic_commands.h"
 #include "core/data_statements.h"
 #include "core/objects.h"
 #include "core/operators.h"
 #include "core/rt_string.h"
 #include "core/string_operations.h"
 #include "core/tracked_alloc.h"
-#include "host/host_runtime.h"
 #include "startup/library_module.h"
 
 namespace {
@@ -16,15 +16,6 @@ struct TypeRecord {
     int32_t tag;
 };
 const TypeRecord intType{IntTag}, floatType{FloatTag}, stringType{StringTag}, cStringType{CStringTag};
-
-// The live-string and object counters, through the debugging host's log.
-void RuntimeStats() {
-    HostRuntime* host = currentHost();
-    if (!host) return;
-    host->debugLog(("Active strings :" + formatInt(activeStringCount())).c_str());
-    host->debugLog(("Active objects :" + formatInt(activeObjectCount())).c_str());
-    host->debugLog(("Unreleased objs:" + formatInt(unreleasedObjectCount())).c_str());
-}
 
 const CommandEntry basicCommands[] = {
     {internalName(InternalOperation::IntType), &intType},

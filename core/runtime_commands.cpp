@@ -10,29 +10,31 @@
 #include "core/clock.h"
 #include "core/frame_timer.h"
 #include "core/rt_string.h"
+#include "core/runtime_commands.h"
 #include "core/system_property.h"
 #include "host/host_runtime.h"
-#include "startup/library_module.h"
 #include "startup/runtime_error.h"
 
 namespace {
 
-HostRuntime& host() { return *currentHost(); }
+HostRuntime& runningHost() { return *currentHost(); }
 
 void checkHost() {
-    if (!host().pumpMessages()) endProgram();
+    if (!runningHost().pumpMessages()) endProgram();
 }
+
+}  // namespace
 
 void End() { endProgram(); }
 
 void Stop() {
-    if (!host::suspended) host().requestSuspend();
+    if (!host::suspended) runningHost().requestSuspend();
     checkHost();  // blocks while the program stays suspended
 }
 
 void AppTitle(RtString* title, RtString* closePrompt) {
     std::string titleText = takeString(title);
-    host().setTitle(titleText, takeString(closePrompt));
+    runningHost().setTitle(titleText, takeString(closePrompt));
 }
 
 void RuntimeError(RtString* message) {
@@ -47,12 +49,12 @@ void RuntimeError(RtString* message) {
 }
 
 void ExecFile(RtString* command) {
-    host().shellExecute(takeString(command));
+    runningHost().shellExecute(takeString(command));
     checkHost();
 }
 
 void Delay(int milliseconds) {
-    if (!host().delay(milliseconds)) endProgram();
+    if (!runningHost().delay(milliseconds)) endProgram();
 }
 
 // Milliseconds since the system started (or since the virtual clock's fixed start), wrapping at 2^32.
@@ -61,7 +63,7 @@ int MilliSecs() {
     return static_cast<int>(clockMilliseconds(runClock()));
 }
 
-RtString* CommandLine() { return newString(host().commandLine()); }
+RtString* CommandLine() { return newString(runningHost().commandLine()); }
 
 RtString* SystemProperty(RtString* property) { return adoptString(systemProperty(takeString(property))); }
 
@@ -82,7 +84,7 @@ int CreateTimer(int hertz) {
     if (hertz < 1 || hertz > 1000) raiseRuntimeError("Timer frequency must be from 1 to 1000");
     FrameTimer* timer = nullptr;
     try {
-        timer = host().createTimer(hertz);
+        timer = runningHost().createTimer(hertz);
     } catch (const std::system_error&) {
         // No thread to tick on: reported below, outside the handler.
     }
@@ -91,7 +93,7 @@ int CreateTimer(int hertz) {
 }
 
 int WaitTimer(int timer) {
-    FrameTimer* live = host().findTimer(timer);
+    FrameTimer* live = runningHost().findTimer(timer);
     if (!live) raiseRuntimeError("Timer does not exist");
     int ticks = live->wait();
     checkHost();
@@ -99,45 +101,20 @@ int WaitTimer(int timer) {
 }
 
 void FreeTimer(int timer) {
-    if (FrameTimer* live = host().findTimer(timer)) host().freeTimer(live);
+    if (FrameTimer* live = runningHost().findTimer(timer)) runningHost().freeTimer(live);
 }
 
-void DebugLog(RtString* text) { host().debugLog(takeString(text).c_str()); }
+void DebugLog(RtString* text) { runningHost().debugLog(takeString(text).c_str()); }
 
 void _vnDebugStmt(int position, const char* file) {
-    host().statement(position, file);
+    runningHost().statement(position, file);
     // Pumping reads the display connection, which costs a hundred times a statement: a request already
     // posted (End, a suspension) is handled at once, window messages every 1024 statements, a few
     // microseconds of running.
     static unsigned statements = 0;
-    if (host().requestQueued() || ++statements % 1024 == 0) checkHost();
+    if (runningHost().requestQueued() || ++statements % 1024 == 0) checkHost();
 }
 
-void _vnDebugEnter(void* frame, const char* function, const char* file) { host().enterScope(frame, function, file); }
+void _vnDebugEnter(void* frame, const char* function, const char* file) { runningHost().enterScope(frame, function, file); }
 
-void _vnDebugLeave() { host().leaveScope(); }
-
-const CommandEntry runtimeCommands[] = {
-    VN_COMMAND("End", End),
-    VN_COMMAND("Stop", Stop),
-    VN_COMMAND("AppTitle$title$close_prompt=\"\"", AppTitle),
-    VN_COMMAND("RuntimeError$message", RuntimeError),
-    VN_COMMAND("ExecFile$command", ExecFile),
-    VN_COMMAND("Delay%millisecs", Delay),
-    VN_COMMAND("%MilliSecs", MilliSecs),
-    VN_COMMAND("$CommandLine", CommandLine),
-    VN_COMMAND("$SystemProperty$property", SystemProperty),
-    VN_COMMAND("$GetEnv$env_var", GetEnv),
-    VN_COMMAND("SetEnv$env_var$value", SetEnv),
-    VN_COMMAND("%CreateTimer%hertz", CreateTimer),
-    VN_COMMAND("%WaitTimer%timer", WaitTimer),
-    VN_COMMAND("FreeTimer%timer", FreeTimer),
-    VN_COMMAND("DebugLog$text", DebugLog),
-    VN_INTERNAL(DebugStmt),
-    VN_INTERNAL(DebugEnter),
-    VN_INTERNAL(DebugLeave),
-};
-
-}  // namespace
-
-void runtime_link(RegisterSymbol reg) { registerCommands(reg, runtimeCommands); }
+void _vnDebugLeave() { runningHost().leaveScope(); }

@@ -42,3 +42,7 @@ int JoyVDir(int port);
 void FlushJoy();
 void EnableDirectInput(int enable);
 int DirectInputEnabled();
+
+// Takes the host's input driver; false without one.
+bool startInput();
+void stopInput();

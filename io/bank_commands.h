@@ -19,3 +19,6 @@ void PokeFloat(int bank, int offset, float value);
 int ReadBytes(int bank, int file, int offset, int count);
 int WriteBytes(int bank, int file, int offset, int count);
 int CallDLL(RtString* dllName, RtString* funcName, int inBank, int outBank);
+
+// Frees every bank and unloads the libraries CallDLL loaded.
+void stopBanks();

@@ -20,3 +20,7 @@ int FileSize(RtString* file);
 int FileType(RtString* file);
 void CopyFile(RtString* file, RtString* to);
 void DeleteFile(RtString* file);
+
+// Takes the host's file system; false without one. stopFileSystem closes every open file first.
+bool startFileSystem();
+void stopFileSystem();

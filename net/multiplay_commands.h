@@ -17,3 +17,7 @@ int NetMsgType();
 int NetMsgFrom();
 int NetMsgTo();
 RtString* NetMsgData();
+
+// No message received; stopMultiplay leaves the session.
+bool startMultiplay();
+void stopMultiplay();

@@ -23,3 +23,7 @@ int AcceptTCPStream(int tcpServer);
 int TCPStreamIP(int tcpStream);
 int TCPStreamPort(int tcpStream);
 void TCPTimeouts(int readMillis, int acceptMillis);
+
+// Default timeouts and no host addresses; stopSockets closes every stream and server.
+bool startSockets();
+void stopSockets();
