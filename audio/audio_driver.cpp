@@ -1,6 +1,7 @@
 #include "audio/audio_driver.h"
 
 #include "core/clock.h"
+#include "host/host_runtime.h"
 #include "io/program_path.h"
 
 namespace {
@@ -32,6 +33,9 @@ void AudioDriver::close(AudioDriver* driver) {
     delete driver;
     sound::shutdown();
 }
+
+// The host opens and closes the sound engine through these when the audio module asks it to.
+static const bool providedToHost = HostRuntime::AudioSlot::provide(AudioDriver::open, AudioDriver::close);
 
 AudioDriver::AudioDriver() : pool_(initialPoolSlots, nullptr), cd_(new CdChannel) {
     remember(cd_);

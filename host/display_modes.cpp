@@ -15,6 +15,7 @@
 #include "host/host_runtime.h"
 #include "host/presentation.h"
 #include "host/window_manager.h"
+#include "input/direct_input.h"
 #include "input/pointer_mapping.h"
 
 namespace {
@@ -204,8 +205,8 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
     setMouseDisplaySize(width, height);
     showPointerAsSet();
     present();
-    if (displayMode == FullScreen) runtime->setCursorPosition(0, 0);
-    runtime->reacquireInputDevices();
+    if (displayMode == FullScreen) setCursorPosition(0, 0);
+    runtime->resumeClients();
     ignoreMessages = false;
     return display;
 }
@@ -214,7 +215,7 @@ void closeDisplay(GraphicsDisplay* display) {
     HostRuntime* runtime = currentHost();
     if (!display || display != presenter.display) return;
     ignoreMessages = true;
-    if (runtime) runtime->releaseInputDevices();
+    if (runtime) runtime->suspendClients();
     if (presenter.refreshTimer) SDL_RemoveTimer(presenter.refreshTimer);
     presenter.refreshTimer = 0;
     delete display;

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <atomic>
 
-#include "audio/audio_driver.h"
 #include "core/clock.h"
 #include "host/debug_host.h"
 #include "host/display_modes.h"
 #include "host/message_box.h"
 #include "host/video_drivers.h"
 #include "host/window_procedure.h"
-#include "input/input_routing.h"
-#include "io/file_system.h"
 
 namespace host {
 DebugHost* debugHost = nullptr;
@@ -82,9 +79,9 @@ void HostRuntime::destroy(HostRuntime* host) {
 
 HostRuntime::~HostRuntime() {
     freeAllTimers();
-    closeAudio(audio_);
-    closeFileSystem(fileSystem_);
-    closeInput(input_);
+    closeAudio(audio());
+    closeFileSystem(fileSystem_.get());
+    closeInput(input());
     reapChildren();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(hostSubsystems);
@@ -110,6 +107,8 @@ bool HostRuntime::pumpMessages() {
         } else if (!SDL_PollEvent(&event)) {
             reapChildren();
             host::refreshWhenDue();
+            for (size_t i = 0; i < clients_.size(); ++i)
+                if (clients_[i]->pumped) clients_[i]->pumped();
             return host::running;
         }
         if (event.type == requestEventType(HostRequest::Suspend)) {
@@ -148,7 +147,8 @@ void HostRuntime::dispatch(const SDL_Event& event) {
         if (!closePrompt_.empty() && !confirmBox(title_, closePrompt_)) return;
         postRequest(HostRequest::End);
     }
-    routeInputEvent(event);
+    for (size_t i = 0; i < clients_.size(); ++i)
+        if (clients_[i]->event && clients_[i]->event(event)) return;
 }
 
 void HostRuntime::setTitle(const std::string& title, const std::string& closePrompt) {
@@ -157,28 +157,22 @@ void HostRuntime::setTitle(const std::string& title, const std::string& closePro
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
-AudioDriver* HostRuntime::openAudio(uint64_t programStart) {
-    if (audio_) return nullptr;
-    audio_ = AudioDriver::open(programStart);
-    return audio_;
+void HostRuntime::addClient(const HostClient& client) {
+    if (std::find(clients_.begin(), clients_.end(), &client) == clients_.end()) clients_.push_back(&client);
 }
 
-void HostRuntime::closeAudio(AudioDriver* audio) {
-    if (!audio || audio != audio_) return;
-    AudioDriver::close(audio_);
-    audio_ = nullptr;
+void HostRuntime::removeClient(const HostClient& client) {
+    clients_.erase(std::remove(clients_.begin(), clients_.end(), &client), clients_.end());
 }
 
-FileSystem* HostRuntime::openFileSystem() {
-    if (fileSystem_) return nullptr;
-    fileSystem_ = new FileSystem;
-    return fileSystem_;
+void HostRuntime::suspendClients() {
+    for (size_t i = 0; i < clients_.size(); ++i)
+        if (clients_[i]->suspend) clients_[i]->suspend();
 }
 
-void HostRuntime::closeFileSystem(FileSystem* fileSystem) {
-    if (!fileSystem || fileSystem != fileSystem_) return;
-    delete fileSystem_;
-    fileSystem_ = nullptr;
+void HostRuntime::resumeClients() {
+    for (size_t i = 0; i < clients_.size(); ++i)
+        if (clients_[i]->resume) clients_[i]->resume();
 }
 
 void HostRuntime::runtimeError(const char* text) {
@@ -212,7 +206,7 @@ void HostRuntime::leaveScope() {
 }
 
 void HostRuntime::suspend() {
-    releaseInputDevices();
+    suspendClients();
     host::suspended = true;
     if (host::displayMode == FullScreen) SDL_ShowCursor(SDL_ENABLE);
     if (host::debugHost) host::debugHost->suspended();
@@ -220,7 +214,7 @@ void HostRuntime::suspend() {
 
 void HostRuntime::resume() {
     if (host::displayMode == FullScreen) SDL_ShowCursor(SDL_DISABLE);
-    reacquireInputDevices();
+    resumeClients();
     host::suspended = false;
     if (host::debugHost) host::debugHost->resumed();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/driver_slot.h"
+
 class DebugHost;
 class FrameTimer;
 class AudioDriver;
@@ -14,6 +16,14 @@ class FileSystem;
 class InputDriver;
 
 enum class HostRequest { Suspend, Resume, End };
+
+// A module's hooks into the host; any of them may be null.
+struct HostClient {
+    bool (*event)(const SDL_Event& event);  // every window event the host does not keep; true when taken
+    void (*suspend)();                      // the program is suspended, or a display mode switch begins
+    void (*resume)();                       // the program resumes, or a display mode switch ended
+    void (*pumped)();                       // a pump found no more events
+};
 
 enum DisplayModeKind { NoDisplay = 0, ScaledWindow = 1, Window = 2, FullScreen = 3 };
 
@@ -50,33 +60,32 @@ public:
     FrameTimer* findTimer(int handle) const;
     void freeTimer(FrameTimer* timer);
 
-    // The sound engine (see AudioDriver::open): null when already open or when it cannot start. Closing
-    // does nothing unless the argument is the open driver.
-    AudioDriver* openAudio(uint64_t programStart);
-    void closeAudio(AudioDriver* audio);
-    AudioDriver* audio() const { return audio_; }
-
-    // The file commands' file system: null when it is already open. Closing does nothing unless the argument
-    // is the open one.
-    FileSystem* openFileSystem();
-    void closeFileSystem(FileSystem* fileSystem);
-
-    // The keyboard, mouse and joysticks: null when already open. Closing does nothing unless the argument is
-    // the open driver.
-    InputDriver* openInput();
-    void closeInput(InputDriver* input);
-    InputDriver* input() const { return input_; }
-    // In FullScreen, read the keyboard exclusively and the mouse by relative motion.
+    // The sound engine (see AudioDriver::open), the file commands' file system, and the keyboard, mouse and
+    // joysticks, each opened by its module through the host (host/driver_slot.h): null when one is open
+    // already or it cannot start. Closing does nothing unless the argument is the open one.
+    using AudioSlot = DriverSlot<AudioDriver, uint64_t>;
+    using FileSystemSlot = DriverSlot<FileSystem>;
+    using InputSlot = DriverSlot<InputDriver, HostRuntime&>;
+    AudioDriver* openAudio(uint64_t programStart) { return audio_.open(programStart); }
+    void closeAudio(AudioDriver* audio) { audio_.close(audio); }
+    AudioDriver* audio() const { return audio_.get(); }
+    FileSystem* openFileSystem() { return fileSystem_.open(); }
+    void closeFileSystem(FileSystem* fileSystem) { fileSystem_.close(fileSystem); }
+    InputDriver* openInput() { return input_.open(*this); }
+    void closeInput(InputDriver* input) { input_.close(input); }
+    InputDriver* input() const { return input_.get(); }
+    // In FullScreen, read the keyboard exclusively and the mouse by relative motion (the input module acts
+    // on it).
     bool directInputEnabled() const { return directInputEnabled_; }
-    void setDirectInputEnabled(bool enabled);
-    // Acquires keyboard and mouse; when that fails the flag is cleared and the window's events feed them.
-    void acquireDirectInput();
-    // The input parts of suspension and resumption, also run around display mode switches.
-    void releaseInputDevices();
-    void reacquireInputDevices();
-    // Moves the pointer to a display pixel (MoveMouse); nothing without a display, or while the mouse is read
-    // by relative motion.
-    void setCursorPosition(int x, int y);
+    void setDirectInputFlag(bool enabled) { directInputEnabled_ = enabled; }
+
+    // What modules ask of the host besides their drivers. A client is added once however often it is added,
+    // and is called in the order of adding.
+    void addClient(const HostClient& client);
+    void removeClient(const HostClient& client);
+    // The clients' parts of suspension and resumption, also run around display mode switches.
+    void suspendClients();
+    void resumeClients();
 
     void runtimeError(const char* text);      // serious: shown, and the program is to end
     void endWithMessage(const char* text);    // not serious: the default host shows nothing
@@ -107,10 +116,11 @@ private:
     std::string closePrompt_;
     std::vector<int> children_;  // processes started by shellExecute, reaped once they end
     std::vector<FrameTimer*> timers_;  // owned
-    AudioDriver* audio_ = nullptr;
-    FileSystem* fileSystem_ = nullptr;
-    InputDriver* input_ = nullptr;
+    AudioSlot audio_;
+    FileSystemSlot fileSystem_;
+    InputSlot input_;
     bool directInputEnabled_ = false;
+    std::vector<const HostClient*> clients_;
 };
 
 HostRuntime* currentHost();

@@ -1,5 +1,6 @@
 // Keyboard, mouse and joysticks.
 #include "host/host_runtime.h"
+#include "input/direct_input.h"
 #include "input/input_commands.h"
 #include "input/input_driver.h"
 #include "startup/runtime_error.h"
@@ -93,7 +94,7 @@ void MoveMouse(int x, int y) {
     lastMouseY = y;
     mouse().setAxis(MouseAxisX, static_cast<float>(x));
     mouse().setAxis(MouseAxisY, static_cast<float>(y));
-    runningHost().setCursorPosition(x, y);
+    setCursorPosition(x, y);
 }
 
 static JoystickDevice* joystick(int port) { return driver->joystick(port); }
@@ -162,7 +163,7 @@ void FlushJoy() {
     for (int port = 0; port < driver->joystickCount(); ++port) joystick(port)->flush();
 }
 
-void EnableDirectInput(int enable) { runningHost().setDirectInputEnabled(enable != 0); }
+void EnableDirectInput(int enable) { setDirectInputEnabled(enable != 0); }
 
 int DirectInputEnabled() { return runningHost().directInputEnabled() ? 1 : 0; }
 

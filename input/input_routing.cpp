@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/host_runtime.h"
+#include "input/direct_input.h"
 #include "input/input_driver.h"
 #include "input/input_feed.h"
 #include "input/key_codes.h"
@@ -92,7 +93,7 @@ bool routeInputEvent(const SDL_Event& event) {
     if (host::suspended || !isKeyboardOrMouse(event.type)) return false;
     if (!inputFeed().takesWindowInput()) return true;
     if (host::displayMode == FullScreen && host->directInputEnabled() && !input->keyboardAndMouseAcquired()) {
-        host->acquireDirectInput();
+        acquireDirectInput();
     }
     switch (event.type) {
     case SDL_KEYDOWN:

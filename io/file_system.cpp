@@ -1,6 +1,16 @@
 #include "io/file_system.h"
 
+#include "host/host_runtime.h"
 #include "io/program_path.h"
+
+namespace {
+
+// The host opens and closes the file commands' file system through these when the module asks it to.
+FileSystem* openFileSystem() { return new FileSystem; }
+void closeFileSystem(FileSystem* fileSystem) { delete fileSystem; }
+const bool providedToHost = HostRuntime::FileSystemSlot::provide(openFileSystem, closeFileSystem);
+
+}  // namespace
 
 FileSystem::~FileSystem() {
     while (Dir* dir = dirs_.first()) closeDir(dir);
