@@ -5,8 +5,8 @@
 #include "audio/audio_driver.h"
 #include "audio/audio_values.h"
 #include "core/clock.h"
+#include "core/program_path.h"
 #include "host/host_runtime.h"
-#include "io/program_path.h"
 #include "startup/runtime_error.h"
 #include "startup/runtime_interface.h"
 

@@ -1,8 +1,8 @@
 #include "audio/audio_driver.h"
 
 #include "core/clock.h"
+#include "core/program_path.h"
 #include "host/host_runtime.h"
-#include "io/program_path.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "compiler/ast.h"
-#include "io/program_path.h"
+#include "core/program_path.h"
 
 namespace vorn {
 

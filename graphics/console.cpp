@@ -10,7 +10,7 @@
 #include "graphics/font.h"
 #include "graphics/graphics_state.h"
 #include "graphics/primitives.h"
-#include "host/display_modes.h"
+#include "graphics/display_modes.h"
 #include "host/host_runtime.h"
 #include "input/input_driver.h"
 #include "startup/runtime_error.h"
@@ -39,7 +39,7 @@ Font& font() {
 }
 
 SavedView begin() {
-    if (!gfx.userGraphics) replaceDisplay(400, 300, 0, host::WindowedDisplay, true);
+    if (!gfx.userGraphics) replaceDisplay(400, 300, 0, displays::WindowedDisplay, true);
     Canvas& c = front();
     SavedView saved{c.originX(), c.originY(), c.handleX(), c.handleY(), c.viewport()};
     c.setOrigin(0, 0);

@@ -10,7 +10,7 @@
 #include "graphics/graphics_commands.h"
 #include "graphics/graphics_state.h"
 #include "graphics/shown_frames.h"
-#include "host/display_modes.h"
+#include "graphics/display_modes.h"
 #include "host/host_runtime.h"
 #include "startup/runtime_error.h"
 #include "startup/runtime_interface.h"
@@ -89,10 +89,10 @@ int AvailVidMem() { return static_cast<int>(std::clamp<int64_t>(totalMemory() - 
 void Graphics(int width, int height, int depth, int mode) {
     int flags;
     switch (mode) {
-        case 0: flags = debugMode ? host::WindowedDisplay : 0; break;
+        case 0: flags = debugMode ? displays::WindowedDisplay : 0; break;
         case 1: flags = 0; break;
-        case 2: flags = host::WindowedDisplay; break;
-        case 3: flags = host::WindowedDisplay | host::ScaledDisplay; break;
+        case 2: flags = displays::WindowedDisplay; break;
+        case 3: flags = displays::WindowedDisplay | displays::ScaledDisplay; break;
         default: raiseRuntimeError("Illegal Graphics mode");
     }
     replaceDisplay(width, height, depth, flags, true);
@@ -101,14 +101,14 @@ void Graphics(int width, int height, int depth, int mode) {
 void EndGraphics() {
     releaseDisplayObjects();
     if (!gfx.userGraphics) return;
-    replaceDisplay(400, 300, 0, host::WindowedDisplay, false);
+    replaceDisplay(400, 300, 0, displays::WindowedDisplay, false);
 }
 
 void SetGamma(int srcRed, int srcGreen, int srcBlue, float destRed, float destGreen, float destBlue) {
     gfx.display->setGamma(srcRed, srcGreen, srcBlue, destRed, destGreen, destBlue);
 }
 
-void UpdateGamma(int calibrate) { host::updateGamma(); }
+void UpdateGamma(int calibrate) { displays::updateGamma(); }
 
 float GammaRed(int red) { return gfx.display->gammaEntry(0, red); }
 float GammaGreen(int green) { return gfx.display->gammaEntry(1, green); }
@@ -121,12 +121,12 @@ int BackBuffer() { return toHandle(gfx.display->backCanvas()); }
 int ScanLine() { return 0; }
 
 void VWait(int frames) {
-    host::waitVerticalBlank();
+    displays::waitVerticalBlank();
     pumpOrEnd();
 }
 
 void Flip(int vwait) {
-    host::flip(vwait != 0);
+    displays::flip(vwait != 0);
     frameShown();
     pumpOrEnd();
 }
@@ -143,5 +143,5 @@ void SetBuffer(int buffer) {
 
 int GraphicsBuffer() { return toHandle(gfx.currentBuffer); }
 
-void ShowPointer() { host::setPointerVisible(true); }
-void HidePointer() { host::setPointerVisible(false); }
+void ShowPointer() { displays::setPointerVisible(true); }
+void HidePointer() { displays::setPointerVisible(false); }

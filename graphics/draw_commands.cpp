@@ -1,12 +1,12 @@
 // Commands of colours, origin and viewport, the primitives, buffer locking and pixel access, and saving a
 // buffer as a picture.
+#include "core/program_path.h"
 #include "core/rt_string.h"
 #include "graphics/bmp_writer.h"
 #include "graphics/canvas.h"
 #include "graphics/graphics_commands.h"
 #include "graphics/graphics_state.h"
 #include "graphics/primitives.h"
-#include "io/program_path.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/program_path.h"
 #include "graphics/canvas.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/font_lookup.h"
-#include "io/program_path.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
-#include "host/display_modes.h"
+#include "graphics/display_modes.h"
 #include "host/host_runtime.h"
 #include "startup/runtime_error.h"
 
@@ -27,7 +27,7 @@ void resetProgramState(bool userGraphics) {
 
 bool startGraphics() {
     gfx = GraphicsState{};
-    gfx.display = host::openDisplay(startWidth, startHeight, 0, 0, host::WindowedDisplay);
+    gfx.display = displays::openDisplay(startWidth, startHeight, 0, 0, displays::WindowedDisplay);
     if (!gfx.display) return false;
     resetProgramState(false);
     return true;
@@ -36,7 +36,7 @@ bool startGraphics() {
 void stopGraphics() {
     releaseDisplayObjects();
     gfx.modeList.clear();
-    host::closeDisplay(gfx.display);
+    displays::closeDisplay(gfx.display);
     gfx.display = nullptr;
     gfx.currentBuffer = nullptr;
     gfx.font = nullptr;
@@ -50,10 +50,10 @@ void releaseDisplayObjects() {
 
 void replaceDisplay(int width, int height, int depth, int flags, bool userGraphics) {
     releaseDisplayObjects();
-    host::closeDisplay(gfx.display);
+    displays::closeDisplay(gfx.display);
     gfx.currentBuffer = nullptr;
     gfx.font = nullptr;
-    gfx.display = host::openDisplay(width, height, depth, gfx.driverIndex, flags);
+    gfx.display = displays::openDisplay(width, height, depth, gfx.driverIndex, flags);
     HostRuntime* runtime = currentHost();
     if (runtime && !runtime->pumpMessages()) endProgram();
     if (!gfx.display) raiseRuntimeError("Unable to set graphics mode");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_path.h"
 #include "core/rt_string.h"
 #include "graphics/bmp_writer.h"
 #include "graphics/canvas.h"
@@ -11,7 +12,6 @@
 #include "graphics/image.h"
 #include "graphics/image_commands.h"
 #include "graphics/image_loader.h"
-#include "io/program_path.h"
 #include "startup/runtime_error.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <vector>
 
+#include "core/optional_library.h"
+#include "core/program_path.h"
 #include "graphics/canvas.h"
 #include "graphics/display.h"
-#include "core/optional_library.h"
-#include "io/program_path.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "graphics/movie.h"
 
 #include "core/clock.h"
+#include "core/program_path.h"
 #include "graphics/blitters.h"
 #include "graphics/canvas.h"
 #include "graphics/display.h"
 #include "graphics/movie_container.h"
 #include "graphics/movie_sound.h"
 #include "graphics/movie_video.h"
-#include "io/program_path.h"
 
 namespace {
 

@@ -7,10 +7,8 @@
 
 #include "core/clock.h"
 #include "host/debug_host.h"
-#include "host/display_modes.h"
 #include "host/message_box.h"
 #include "host/video_drivers.h"
-#include "host/window_procedure.h"
 
 namespace host {
 DebugHost* debugHost = nullptr;
@@ -106,7 +104,6 @@ bool HostRuntime::pumpMessages() {
             SDL_WaitEvent(&event);
         } else if (!SDL_PollEvent(&event)) {
             reapChildren();
-            host::refreshWhenDue();
             for (size_t i = 0; i < clients_.size(); ++i)
                 if (clients_[i]->pumped) clients_[i]->pumped();
             return host::running;
@@ -140,7 +137,6 @@ bool HostRuntime::delay(int milliseconds) {
 
 void HostRuntime::dispatch(const SDL_Event& event) {
     if (host::ignoreMessages) return;
-    if (windowProcedure(event)) return;
     bool closeRequest = event.type == SDL_QUIT ||
                         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
     if (closeRequest) {

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/program_path.h"
 #include "host/host_runtime.h"
 #include "host/shell_command.h"
-#include "io/program_path.h"
 
 extern char** environ;
 

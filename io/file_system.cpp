@@ -1,7 +1,7 @@
 #include "io/file_system.h"
 
+#include "core/program_path.h"
 #include "host/host_runtime.h"
-#include "io/program_path.h"
 
 namespace {
 

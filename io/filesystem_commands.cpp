@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/program_path.h"
 #include "core/rt_string.h"
 #include "host/host_runtime.h"
 #include "io/file_copy.h"
@@ -14,7 +15,6 @@
 #include "io/filesystem_commands.h"
 #include "io/handle_table.h"
 #include "io/name_search.h"
-#include "io/program_path.h"
 #include "startup/runtime_error.h"
 #include "startup/runtime_interface.h"
 

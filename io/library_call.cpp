@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "io/program_path.h"
+#include "core/program_path.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The stand-alone runtime executable: a Vorn Basic program packed as a resource of this very file.
 #include <SDL2/SDL.h>
 
+#include "core/program_path.h"
 #include "host/host_runtime.h"
-#include "io/program_path.h"
 #include "startup/command_line.h"
 #include "startup/entry.h"
 #include "startup/program_location.h"

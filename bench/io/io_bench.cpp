@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "core/program_path.h"
 #include "core/rt_string.h"
 #include "host/host_runtime.h"
 #include "io/bank_commands.h"
 #include "io/filesystem_commands.h"
-#include "io/program_path.h"
 #include "io/stream_commands.h"
 #include "startup/library_module.h"
 

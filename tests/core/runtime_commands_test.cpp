@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/program_path.h"
 #include "core_test_support.h"
 #include "host/debug_host.h"
 #include "host/host_runtime.h"
-#include "io/program_path.h"
 
 using namespace core_test;
 

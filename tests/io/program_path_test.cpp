@@ -1,6 +1,6 @@
 // Program paths: backslashes, and names found whatever their case, one component at a time.
+#include "core/program_path.h"
 #include "io/filesystem_commands.h"
-#include "io/program_path.h"
 #include "io/stream_commands.h"
 #include "io_test_support.h"
 

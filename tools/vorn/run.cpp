@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/program_path.h"
 #include "host/host_runtime.h"
-#include "io/program_path.h"
 #include "startup/command_line.h"
 #include "startup/error_place.h"
 #include "startup/fault_guard.h"

@@ -1,12 +1,12 @@
 // The window's side of the display: opening and closing displays in the three display modes, presenting
-// frames (host/presentation.h: copied into the window at 1:1, through the renderer where the window scales
+// frames (graphics/presentation.h: copied into the window at 1:1, through the renderer where the window scales
 // them), flipping, the refresh of windowed displays whose front buffer changed without a flip, the
 // vertical-blank wait, the pointer and the gamma ramps.
 #pragma once
 
 class GraphicsDisplay;
 
-namespace host {
+namespace displays {
 
 enum DisplayFlags { WindowedDisplay = 1, ScaledDisplay = 2 };
 
@@ -29,7 +29,8 @@ void refreshIfChanged();
 
 // The event the refresh timer posts every 100 ms while a window display is open.
 bool isRefreshEvent(unsigned type);
-// The same refresh driven by a virtual clock, which has no timer thread: called at every pump.
+// The same refresh driven by a virtual clock, which has no timer thread: run after every pump of the host,
+// as the open display's host client.
 void refreshWhenDue();
 
 // Whether the pointer shows over the window (never in full screen).
@@ -37,4 +38,4 @@ void setPointerVisible(bool visible);
 // Sends the display's gamma ramps to the screen where the window system allows it (full screen only).
 void updateGamma();
 
-}  // namespace host
+}  // namespace displays

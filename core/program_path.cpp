@@ -1,4 +1,4 @@
-#include "io/program_path.h"
+#include "core/program_path.h"
 
 #include <dirent.h>
 #include <strings.h>

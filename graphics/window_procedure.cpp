@@ -1,14 +1,14 @@
-#include "host/window_procedure.h"
+#include "graphics/window_procedure.h"
 
-#include "host/display_modes.h"
+#include "graphics/display_modes.h"
 #include "host/host_runtime.h"
 #include "input/input_feed.h"
 
 bool windowProcedure(const SDL_Event& event) {
     HostRuntime* runtime = currentHost();
     if (!runtime) return false;
-    if (host::isRefreshEvent(event.type)) {
-        host::refreshIfChanged();
+    if (displays::isRefreshEvent(event.type)) {
+        displays::refreshIfChanged();
         return true;
     }
     if (event.type != SDL_WINDOWEVENT) return false;
@@ -16,7 +16,7 @@ bool windowProcedure(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-            host::refreshWindow();
+            displays::refreshWindow();
             return true;
         // A scripted run goes on whatever the window's focus does.
         case SDL_WINDOWEVENT_FOCUS_LOST:

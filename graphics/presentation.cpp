@@ -1,4 +1,4 @@
-#include "host/presentation.h"
+#include "graphics/presentation.h"
 
 #include "graphics/canvas.h"
 

@@ -1,4 +1,4 @@
-#include "host/display_modes.h"
+#include "graphics/display_modes.h"
 
 #include <SDL2/SDL.h>
 
@@ -12,8 +12,9 @@
 #include "graphics/canvas.h"
 #include "graphics/display.h"
 #include "graphics/display_drivers.h"
+#include "graphics/presentation.h"
+#include "graphics/window_procedure.h"
 #include "host/host_runtime.h"
-#include "host/presentation.h"
 #include "host/window_manager.h"
 #include "input/direct_input.h"
 #include "input/pointer_mapping.h"
@@ -86,9 +87,9 @@ bool exactScreenMode(int screen, int width, int height, SDL_DisplayMode& found) 
 
 int forcedWindowFlags(int flags) {
     const char* forced = std::getenv("VORN_DISPLAY");
-    if ((flags & host::WindowedDisplay) || !forced) return flags;
-    if (!std::strcmp(forced, "window")) return host::WindowedDisplay;
-    if (!std::strcmp(forced, "scaledwindow")) return host::WindowedDisplay | host::ScaledDisplay;
+    if ((flags & displays::WindowedDisplay) || !forced) return flags;
+    if (!std::strcmp(forced, "window")) return displays::WindowedDisplay;
+    if (!std::strcmp(forced, "scaledwindow")) return displays::WindowedDisplay | displays::ScaledDisplay;
     return flags;
 }
 
@@ -117,10 +118,10 @@ void coverScreen(SDL_Window* window, int screen) {
 }
 
 void arrangeWindow(SDL_Window* window, int width, int height, int flags, int screen) {
-    if (flags & host::WindowedDisplay) {
+    if (flags & displays::WindowedDisplay) {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowBordered(window, SDL_TRUE);
-        bool scaled = flags & host::ScaledDisplay;
+        bool scaled = flags & displays::ScaledDisplay;
         SDL_SetWindowResizable(window, scaled ? SDL_TRUE : SDL_FALSE);
         int factor = scaled ? scaledWindowFactor(window, width, height, screen) : 1;
         SDL_SetWindowSize(window, width * factor, height * factor);
@@ -152,9 +153,12 @@ void readGammaControl(SDL_Window* window, GraphicsDisplay& display) {
             for (int i = 0; i < 256; ++i) display.gammaRamp(channel)[i] = static_cast<uint16_t>(i * 257);
 }
 
+// The open display's hooks into the host: the window's events, and the refresh of a virtual clock's runs.
+const HostClient windowClient = {windowProcedure, nullptr, nullptr, displays::refreshWhenDue};
+
 }  // namespace
 
-namespace host {
+namespace displays {
 
 GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, int flags) {
     HostRuntime* runtime = currentHost();
@@ -167,7 +171,7 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
     int screen = 0;
     if (!windowed && driverIndex >= 0 && driverIndex < static_cast<int>(drivers.size())) screen = drivers[driverIndex].screen;
 
-    ignoreMessages = true;
+    host::ignoreMessages = true;
     SDL_Window* window = runtime->window();
     // Windows draw in the desktop's 32-bit format; full screen draws in the depth asked for.
     PixelFormat format = windowed || depth == 0 ? PixelFormat::xrgb8888() : PixelFormat::forDepth(depth);
@@ -193,39 +197,43 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
         presenter.presentation.reset();
         SDL_SetWindowFullscreen(window, 0);
         showPointerAsSet();
-        ignoreMessages = false;
+        host::ignoreMessages = false;
         return nullptr;
     }
     presenter.display = display;
     presenter.unseen = framesUnseen();
     presenter.shownFrontCount = display->frontCanvas()->modCount();
     presenter.shownBackCount = display->backCanvas()->modCount();
-    displayMode = windowed ? ((flags & ScaledDisplay) ? ScaledWindow : Window) : FullScreen;
+    host::displayMode = windowed ? ((flags & ScaledDisplay) ? ScaledWindow : Window) : FullScreen;
     readGammaControl(window, *display);
     setMouseDisplaySize(width, height);
     showPointerAsSet();
     present();
-    if (displayMode == FullScreen) setCursorPosition(0, 0);
+    if (host::displayMode == FullScreen) setCursorPosition(0, 0);
+    runtime->addClient(windowClient);
     runtime->resumeClients();
-    ignoreMessages = false;
+    host::ignoreMessages = false;
     return display;
 }
 
 void closeDisplay(GraphicsDisplay* display) {
     HostRuntime* runtime = currentHost();
     if (!display || display != presenter.display) return;
-    ignoreMessages = true;
-    if (runtime) runtime->suspendClients();
+    host::ignoreMessages = true;
+    if (runtime) {
+        runtime->suspendClients();
+        runtime->removeClient(windowClient);
+    }
     if (presenter.refreshTimer) SDL_RemoveTimer(presenter.refreshTimer);
     presenter.refreshTimer = 0;
     delete display;
     presenter.display = nullptr;
     presenter.presentation.reset();
-    if (displayMode == FullScreen && runtime) SDL_SetWindowFullscreen(runtime->window(), 0);
-    displayMode = NoDisplay;
+    if (host::displayMode == FullScreen && runtime) SDL_SetWindowFullscreen(runtime->window(), 0);
+    host::displayMode = NoDisplay;
     setMouseDisplaySize(0, 0);
     showPointerAsSet();
-    ignoreMessages = false;
+    host::ignoreMessages = false;
 }
 
 void flip(bool vwait) {
@@ -259,7 +267,7 @@ void refreshWindow() {
 
 void refreshIfChanged() {
     refreshPending = false;
-    if (!presenter.display || displayMode == FullScreen) return;
+    if (!presenter.display || host::displayMode == FullScreen) return;
     // Only the front buffer counts: drawing on the back buffer waits for the flip.
     int count = presenter.display->frontCanvas()->modCount();
     if (count == presenter.shownFrontCount) return;
@@ -268,7 +276,7 @@ void refreshIfChanged() {
 }
 
 void refreshWhenDue() {
-    if (!presenter.display || displayMode == FullScreen || !runClock().isVirtual()) return;
+    if (!presenter.display || host::displayMode == FullScreen || !runClock().isVirtual()) return;
     uint64_t now = runClock().now();
     if (now < presenter.nextRefresh) return;
     presenter.nextRefresh = now + refreshPeriodMs * 1000;
@@ -294,4 +302,4 @@ void updateGamma() {
 
 bool isRefreshEvent(unsigned type) { return refreshEventType && type == refreshEventType; }
 
-}  // namespace host
+}  // namespace displays

@@ -1,8 +1,0 @@
-// The window's own handling of events: repainting, the refresh of windowed displays, and the suspension
-// and resumption of full-screen displays as they lose and regain the focus. Keyboard and mouse events go
-// to the input devices (input/input_routing.h); the close request is the host's.
-#pragma once
-#include <SDL2/SDL_events.h>
-
-// True when the event was the window's alone.
-bool windowProcedure(const SDL_Event& event);
