@@ -8,7 +8,6 @@
 #include "core/program_path.h"
 #include "host/host_runtime.h"
 #include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "graphics/display_modes.h"
 #include "host/host_runtime.h"
 #include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 namespace {
 

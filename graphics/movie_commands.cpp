@@ -8,7 +8,6 @@
 #include "graphics/movie.h"
 #include "host/host_runtime.h"
 #include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "io/library_call.h"
 #include "io/stream_argument.h"
 #include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 namespace {
 

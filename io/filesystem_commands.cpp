@@ -16,7 +16,6 @@
 #include "io/handle_table.h"
 #include "io/name_search.h"
 #include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 namespace {
 

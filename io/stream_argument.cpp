@@ -1,7 +1,6 @@
 #include "io/stream_argument.h"
 
 #include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 Stream* streamArgument(int32_t handle) {
     Stream* stream = findStream(handle);

@@ -10,7 +10,6 @@
 #include "io/stream_commands.h"
 #include "startup/library_module.h"
 #include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "net/tcp_stream.h"
 #include "net/udp_stream.h"
 #include "startup/runtime_error.h"
-#include "startup/runtime_interface.h"
 
 namespace {
 

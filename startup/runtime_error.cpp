@@ -6,6 +6,8 @@
 #include "host/host_runtime.h"
 #include "startup/error_place.h"
 
+bool debugMode = false;
+
 static RunContext* current = nullptr;
 
 void enterRunContext(RunContext& context) {

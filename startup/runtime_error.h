@@ -29,3 +29,6 @@ RunContext* currentRunContext();
 
 // A quiet end: the End command, or a wait that found the host no longer running.
 [[noreturn]] void endProgram();
+
+// Whether the current run is under a real debugging host; handle checks of the commands are made only then.
+extern bool debugMode;

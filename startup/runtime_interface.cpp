@@ -6,8 +6,6 @@
 #include "startup/command_registry.h"
 #include "startup/run_program.h"
 
-bool debugMode = false;
-
 namespace {
 
 class Runtime final : public RuntimeInterface {

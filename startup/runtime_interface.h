@@ -28,6 +28,3 @@ extern "C" RuntimeInterface* runtimeGetRuntime();
 
 // The instance handle given to setInstance.
 void* runtimeInstance();
-
-// Whether the current run is under a real debugging host; handle checks of the commands are made only then.
-extern bool debugMode;

@@ -16,7 +16,6 @@
 #include "startup/library_module.h"
 #include "startup/runtime_error.h"
 #include "support/runtime_error_capture.h"
-#include "startup/runtime_interface.h"
 #include "support/recording_debug_host.h"
 
 namespace display_test {

@@ -15,7 +15,7 @@
 #include "host/host_runtime.h"
 #include "input/xvfb_display.h"
 #include "startup/library_module.h"
-#include "startup/runtime_interface.h"
+#include "startup/runtime_error.h"
 #include "window_picture.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/image.h"
 #include "graphics/image_commands.h"
-#include "startup/runtime_interface.h"
+#include "startup/runtime_error.h"
 
 namespace image_test {
 

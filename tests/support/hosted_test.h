@@ -10,7 +10,7 @@
 #include "core/rt_string.h"
 #include "host/host_runtime.h"
 #include "startup/library_module.h"
-#include "startup/runtime_interface.h"
+#include "startup/runtime_error.h"
 #include "support/run_process.h"
 
 class HostedTest : public ::testing::Test {
