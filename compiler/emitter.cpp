@@ -2,6 +2,7 @@
 // are in emit_operations.cpp.
 #include "compiler/emitter_internal.h"
 
+#include "startup/internal_operations.h"
 #include "startup/line_table.h"
 
 namespace vorn::ir {
@@ -162,10 +163,10 @@ void Emitter::instruction(const Inst& i) {
 
 // A failed check calls its runtime error from where it is made, so that the error's place is the statement's.
 void Emitter::failUnless(Cond passed, Trap trap) {
-    static const char* const errors[] = {"__vnArrayBoundsEx", "__vnVecBoundsEx", "__vnNullObjEx"};
+    static const RuntimeOp errors[] = {RuntimeOp::ArrayBoundsEx, RuntimeOp::VecBoundsEx, RuntimeOp::NullObjEx};
     Label pass = a_.newLabel();
     a_.jcc(passed, pass);
-    a_.callSymbol(errors[static_cast<int>(trap)]);
+    a_.callSymbol(internalSymbol(errors[static_cast<int>(trap)]));
     a_.bind(pass);
 }
 

@@ -32,7 +32,7 @@ Operand Lowering::expr(Node* n) {
     case NodeKind::StrLit:
         // The empty string is the null string: nothing to allocate or release.
         if (n->name.empty()) return Operand::imm(0);
-        return Operand::reg(callRuntime("StrConst", {Operand::symbol(symbol(data_.text(n->name)))}));
+        return Operand::reg(callRuntime(RuntimeOp::StrConst, {Operand::symbol(symbol(data_.text(n->name)))}));
     case NodeKind::NullLit: return Operand::imm(0);
     case NodeKind::Name: return variable(n);
     case NodeKind::ArrayElem:
@@ -43,28 +43,33 @@ Operand Lowering::expr(Node* n) {
     case NodeKind::Binary: return binary(n);
     case NodeKind::Convert: return convert(n);
     case NodeKind::Truth: return truth(n);
-    case NodeKind::NewObj: return Operand::reg(callRuntime("ObjNew", {Operand::symbol(symbol(data_.type(n->typeDecl)))}));
+    case NodeKind::NewObj:
+        return Operand::reg(callRuntime(RuntimeOp::ObjNew, {Operand::symbol(symbol(data_.type(n->typeDecl)))}));
     case NodeKind::FirstObj:
-        return Operand::reg(callRuntime("ObjFirst", {Operand::symbol(symbol(data_.type(n->typeDecl)))}));
+        return Operand::reg(callRuntime(RuntimeOp::ObjFirst, {Operand::symbol(symbol(data_.type(n->typeDecl)))}));
     case NodeKind::LastObj:
-        return Operand::reg(callRuntime("ObjLast", {Operand::symbol(symbol(data_.type(n->typeDecl)))}));
-    case NodeKind::AfterObj: return Operand::reg(callRuntime("ObjNext", {expr(n->lhs)}));
-    case NodeKind::BeforeObj: return Operand::reg(callRuntime("ObjPrev", {expr(n->lhs)}));
-    case NodeKind::HandleOf: return Operand::reg(callRuntime("ObjToHandle", {expr(n->lhs)}));
+        return Operand::reg(callRuntime(RuntimeOp::ObjLast, {Operand::symbol(symbol(data_.type(n->typeDecl)))}));
+    case NodeKind::AfterObj: return Operand::reg(callRuntime(RuntimeOp::ObjNext, {expr(n->lhs)}));
+    case NodeKind::BeforeObj: return Operand::reg(callRuntime(RuntimeOp::ObjPrev, {expr(n->lhs)}));
+    case NodeKind::HandleOf: return Operand::reg(callRuntime(RuntimeOp::ObjToHandle, {expr(n->lhs)}));
     case NodeKind::ObjectOf: {
         Operand handle = expr(n->lhs);
-        return Operand::reg(callRuntime("ObjFromHandle", {handle, Operand::symbol(symbol(data_.type(n->typeDecl)))}));
+        return Operand::reg(
+            callRuntime(RuntimeOp::ObjFromHandle, {handle, Operand::symbol(symbol(data_.type(n->typeDecl)))}));
     }
     case NodeKind::AbsOf:
     case NodeKind::SgnOf: {
         bool isFloat = n->type.is(Kind::Float);
-        const char* name = n->kind == NodeKind::AbsOf ? (isFloat ? "FAbs" : "Abs") : (isFloat ? "FSgn" : "Sgn");
+        RuntimeOp name = n->kind == NodeKind::AbsOf ? (isFloat ? RuntimeOp::FAbs : RuntimeOp::Abs)
+                                                    : (isFloat ? RuntimeOp::FSgn : RuntimeOp::Sgn);
         return Operand::reg(callRuntime(name, {expr(n->lhs)}, true, isFloat));
     }
     case NodeKind::ReadValue: {
         bool isFloat = n->type.is(Kind::Float);
-        return Operand::reg(callRuntime(isFloat ? "ReadFloat" : n->type.is(Kind::String) ? "ReadStr" : "ReadInt", {},
-                                        true, isFloat));
+        return Operand::reg(callRuntime(isFloat                    ? RuntimeOp::ReadFloat
+                                        : n->type.is(Kind::String) ? RuntimeOp::ReadStr
+                                                                   : RuntimeOp::ReadInt,
+                                        {}, true, isFloat));
     }
     default: return Operand::imm(0);
     }
@@ -87,7 +92,7 @@ Operand Lowering::loadValue(const Address& at, const Type& t) {
     Operand where = at.kind == Address::Frame && at.disp == 0    ? Operand::frame(at.base)
                     : at.kind == Address::Symbol && at.disp == 0 ? Operand::symbol(at.base)
                                                                  : Operand::reg(lea(at));
-    return Operand::reg(callRuntime("StrLoad", {where}));
+    return Operand::reg(callRuntime(RuntimeOp::StrLoad, {where}));
 }
 
 Operand Lowering::callExpr(Node* n) {
@@ -203,7 +208,7 @@ Operand Lowering::truth(Node* n) {
     }
     case Kind::String: {
         Operand text = expr(value);
-        return Operand::reg(callRuntime("StrCompare", {text, Operand::imm(0)}));
+        return Operand::reg(callRuntime(RuntimeOp::StrCompare, {text, Operand::imm(0)}));
     }
     case Kind::Object: {
         // An object is true while it exists: not Null and not deleted.
@@ -235,12 +240,15 @@ Operand Lowering::convert(Node* n) {
     Node* v = n->lhs;
     Kind from = v->type.kind, to = n->type.kind;
     if (to == Kind::String) {
-        const char* name = from == Kind::Object ? "ObjToStr" : from == Kind::Float ? "StrFromFloat" : "StrFromInt";
+        RuntimeOp name = from == Kind::Object  ? RuntimeOp::ObjToStr
+                         : from == Kind::Float ? RuntimeOp::StrFromFloat
+                                               : RuntimeOp::StrFromInt;
         return Operand::reg(callRuntime(name, {expr(v)}));
     }
     if (from == Kind::String) {
         bool toFloat = to == Kind::Float;
-        return Operand::reg(callRuntime(toFloat ? "StrToFloat" : "StrToInt", {expr(v)}, true, toFloat));
+        return Operand::reg(
+            callRuntime(toFloat ? RuntimeOp::StrToFloat : RuntimeOp::StrToInt, {expr(v)}, true, toFloat));
     }
     Operand value = inRegisterOrImm(expr(v), clsOf(v->type));
     if (from == Kind::Int && to == Kind::Float) return Operand::reg(op(Op::IntToFloat, Cls::Float, value));
@@ -256,7 +264,7 @@ Operand Lowering::binary(Node* n) {
     if (n->type.is(Kind::Float)) return floatBinary(n);
     Operand a = inRegisterOrImm(expr(n->lhs), Cls::Int);
     Operand b = inRegisterOrImm(expr(n->rhs), Cls::Int);
-    if (name == "mod") return Operand::reg(callRuntime("Mod", {a, b}));
+    if (name == "mod") return Operand::reg(callRuntime(RuntimeOp::Mod, {a, b}));
     Op o = name == "+"     ? Op::Add
            : name == "-"   ? Op::Sub
            : name == "*"   ? Op::Mul
@@ -274,7 +282,8 @@ Operand Lowering::floatBinary(Node* n) {
     const std::string& name = n->name;
     Operand a = expr(n->lhs);
     Operand b = expr(n->rhs);
-    if (name == "^" || name == "mod") return Operand::reg(callRuntime(name == "^" ? "FPow" : "FMod", {a, b}, true, true));
+    if (name == "^" || name == "mod")
+        return Operand::reg(callRuntime(name == "^" ? RuntimeOp::FPow : RuntimeOp::FMod, {a, b}, true, true));
     Op o = name == "+" ? Op::FAdd : name == "-" ? Op::FSub : name == "*" ? Op::FMul : Op::FDiv;
     return Operand::reg(op(o, Cls::Float, inRegisterOrImm(a, Cls::Float), inRegisterOrImm(b, Cls::Float)));
 }
@@ -282,7 +291,7 @@ Operand Lowering::floatBinary(Node* n) {
 Operand Lowering::stringJoin(Node* n) {
     Operand a = expr(n->lhs);
     Operand b = expr(n->rhs);
-    return Operand::reg(callRuntime("StrConcat", {a, b}));
+    return Operand::reg(callRuntime(RuntimeOp::StrConcat, {a, b}));
 }
 
 Operand Lowering::compareValue(Node* n) {
@@ -331,7 +340,7 @@ void Lowering::conditionalBranch(Node* cond, int ifTrue, int ifFalse) {
         if (t.is(Kind::String)) {
             Operand a = expr(cond->lhs);
             Operand b = expr(cond->rhs);
-            branch(c, Operand::reg(callRuntime("StrCompare", {a, b})), Operand::imm(0), ifTrue, ifFalse);
+            branch(c, Operand::reg(callRuntime(RuntimeOp::StrCompare, {a, b})), Operand::imm(0), ifTrue, ifFalse);
             return;
         }
         // Objects: comparing with Null tests whether the object exists.
@@ -347,7 +356,7 @@ void Lowering::conditionalBranch(Node* cond, int ifTrue, int ifFalse) {
         } else {
             Operand a = expr(cond->lhs);
             Operand b = expr(cond->rhs);
-            tested = Operand::reg(callRuntime("ObjCompare", {a, b}));
+            tested = Operand::reg(callRuntime(RuntimeOp::ObjCompare, {a, b}));
         }
         branch(c == CondE ? CondE : CondNE, tested, Operand::imm(0), ifTrue, ifFalse);
         return;

@@ -88,7 +88,7 @@ void Lowering::debugLine(const Location& loc) {
     emit(std::move(line));
     if (!debug_) return;
     std::string file = loc.file ? loc.file->path : p_.mainFile;
-    callRuntime("DebugStmt", {Operand::imm(loc.line), Operand::symbol(symbol(data_.text(file)))}, false);
+    callRuntime(RuntimeOp::DebugStmt, {Operand::imm(loc.line), Operand::symbol(symbol(data_.text(file)))}, false);
 }
 
 // A condition tested after other statements ran reports its own line, so that an error in it is shown there.
@@ -102,7 +102,7 @@ void Lowering::statement(Node* n) {
     case NodeKind::Assign: assign(n->lhs, n->rhs); break;
     case NodeKind::CallStmt: {
         Operand result = callExpr(n);
-        if (n->type.is(Kind::String)) callRuntime("StrRelease", {result}, false);
+        if (n->type.is(Kind::String)) callRuntime(RuntimeOp::StrRelease, {result}, false);
         break;
     }
     case NodeKind::If: ifStatement(n); break;
@@ -142,18 +142,18 @@ void Lowering::statement(Node* n) {
     case NodeKind::Restore: {
         Operand data = Operand::symbol(symbol("__DATA"));
         if (n->label && n->label->dataIndex) data = Operand::reg(lea(Address::symbol(data.value, 8 * n->label->dataIndex)));
-        callRuntime("Restore", {data}, false);
+        callRuntime(RuntimeOp::Restore, {data}, false);
         break;
     }
     case NodeKind::Label: place(labelBlocks_.at(n->label)); break;
-    case NodeKind::Delete: callRuntime("ObjDelete", {expr(n->lhs)}, false); break;
+    case NodeKind::Delete: callRuntime(RuntimeOp::ObjDelete, {expr(n->lhs)}, false); break;
     case NodeKind::DeleteEach:
-        callRuntime("ObjDeleteEach", {Operand::symbol(symbol(data_.type(n->typeDecl)))}, false);
+        callRuntime(RuntimeOp::ObjDeleteEach, {Operand::symbol(symbol(data_.type(n->typeDecl)))}, false);
         break;
     case NodeKind::Insert: {
         Operand a = expr(n->lhs);
         Operand b = expr(n->rhs);
-        callRuntime(n->name == "before" ? "ObjInsBefore" : "ObjInsAfter", {a, b}, false);
+        callRuntime(n->name == "before" ? RuntimeOp::ObjInsBefore : RuntimeOp::ObjInsAfter, {a, b}, false);
         break;
     }
     default: break;
@@ -273,7 +273,7 @@ void Lowering::forLoop(Node* n) {
 void Lowering::forEachLoop(Node* n) {
     Operand var = addressOf(n->lhs->var);
     int top = newBlock(), next = newBlock(), end = newBlock();
-    int found = callRuntime("ObjEachFirst", {var, Operand::symbol(symbol(data_.type(n->typeDecl)))});
+    int found = callRuntime(RuntimeOp::ObjEachFirst, {var, Operand::symbol(symbol(data_.type(n->typeDecl)))});
     branch(CondNE, Operand::reg(found), Operand::imm(0), top, end);
     ++loopDepth_;
     place(top);
@@ -281,7 +281,7 @@ void Lowering::forEachLoop(Node* n) {
     loop(n->body, end);
     ++loopDepth_;
     place(next);
-    int more = callRuntime("ObjEachNext", {var});
+    int more = callRuntime(RuntimeOp::ObjEachNext, {var});
     branch(CondNE, Operand::reg(more), Operand::imm(0), top, end);
     --loopDepth_;
     place(end);
@@ -405,7 +405,8 @@ void Lowering::selectStatement(Node* n) {
     const Type& t = selected->type;
     if (t.is(Kind::String) || t.is(Kind::Object)) {
         Operand value = expr(n->lhs);
-        callRuntime(t.is(Kind::String) ? "StrStore" : "ObjStore", {addressOf(selected), value}, false);
+        callRuntime(t.is(Kind::String) ? RuntimeOp::StrStore : RuntimeOp::ObjStore, {addressOf(selected), value},
+                    false);
     } else {
         storeVariable(selected, expr(n->lhs));
     }
@@ -425,7 +426,8 @@ void Lowering::selectStatement(Node* n) {
     // leaves nothing behind.
     auto letGo = [&] {
         if (!t.is(Kind::String) && !t.is(Kind::Object)) return;
-        callRuntime(t.is(Kind::String) ? "StrRelease" : "ObjRelease", {Operand::reg(load(home(selected)))}, false);
+        callRuntime(t.is(Kind::String) ? RuntimeOp::StrRelease : RuntimeOp::ObjRelease,
+                    {Operand::reg(load(home(selected)))}, false);
         store(home(selected), Operand::imm(0));
     };
     jump(otherwise);
@@ -446,10 +448,10 @@ void Lowering::dim(Node* n) {
         int desc = symbol(ModuleData::array(item->array));
         std::vector<Operand> bounds;
         for (Node* bound : item->args) bounds.push_back(inRegisterOrImm(expr(bound), Cls::Int));
-        callRuntime("UndimArray", {Operand::symbol(desc)}, false);
+        callRuntime(RuntimeOp::UndimArray, {Operand::symbol(desc)}, false);
         for (size_t k = 0; k < bounds.size(); ++k)
             store(Address::symbol(desc, 12 + 4 * static_cast<int>(k)), bounds[k]);
-        callRuntime("DimArray", {Operand::symbol(desc)}, false);
+        callRuntime(RuntimeOp::DimArray, {Operand::symbol(desc)}, false);
     }
 }
 
@@ -498,7 +500,7 @@ void Lowering::assign(Node* target, Node* value) {
         Operand v = expr(value);
         taken_ = nullptr;
         Operand at = target->kind == NodeKind::Name ? addressOf(target->var) : Operand::reg(lea(address(target)));
-        callRuntime(t.is(Kind::String) ? "StrStore" : "ObjStore", {at, v}, false);
+        callRuntime(t.is(Kind::String) ? RuntimeOp::StrStore : RuntimeOp::ObjStore, {at, v}, false);
         return;
     }
     if (target->kind == NodeKind::Name) {

@@ -132,8 +132,8 @@ int Lowering::commandCallee(const std::string& linkName, bool floatResult) {
     return static_cast<int>(f_.callees.size() - 1);
 }
 
-int Lowering::runtimeCallee(const char* name, bool floatResult) {
-    return commandCallee(std::string("__vn") + name, floatResult);
+int Lowering::runtimeCallee(RuntimeOp operation, bool floatResult) {
+    return commandCallee(internalSymbol(operation), floatResult);
 }
 
 int Lowering::programCallee(const FunctionDecl* function) {
@@ -143,8 +143,8 @@ int Lowering::programCallee(const FunctionDecl* function) {
     return static_cast<int>(f_.callees.size() - 1);
 }
 
-int Lowering::callRuntime(const char* name, std::vector<Operand> args, bool hasResult, bool floatResult) {
-    return call(runtimeCallee(name, floatResult), std::move(args), hasResult || floatResult, floatResult);
+int Lowering::callRuntime(RuntimeOp operation, std::vector<Operand> args, bool hasResult, bool floatResult) {
+    return call(runtimeCallee(operation, floatResult), std::move(args), hasResult || floatResult, floatResult);
 }
 
 // ---- variables and frames
@@ -211,8 +211,9 @@ void Lowering::prologue() {
     firstTemp_ = static_cast<int>(f_.vregs.size());
     if (debug_) {
         std::string file = fd_.isMain ? p_.mainFile : fd_.loc.file ? fd_.loc.file->path : p_.mainFile;
-        callRuntime("DebugEnter", {Operand::frame(none), Operand::symbol(symbol(data_.text(fd_.spelling))),
-                                   Operand::symbol(symbol(data_.text(file)))},
+        callRuntime(RuntimeOp::DebugEnter,
+                    {Operand::frame(none), Operand::symbol(symbol(data_.text(fd_.spelling))),
+                     Operand::symbol(symbol(data_.text(file)))},
                     false);
     }
     for (Variable* v : fd_.params) {
@@ -220,10 +221,10 @@ void Lowering::prologue() {
         // A parameter holds a reference of its own, like any object variable.
         int object = load(home(v));
         store(home(v), Operand::imm(0));
-        callRuntime("ObjStore", {addressOf(v), Operand::reg(object)}, false);
+        callRuntime(RuntimeOp::ObjStore, {addressOf(v), Operand::reg(object)}, false);
     }
     auto allocateVector = [&](const Variable* v) {
-        int block = callRuntime("VecAlloc", {Operand::symbol(symbol(data_.vector(v->vector)))});
+        int block = callRuntime(RuntimeOp::VecAlloc, {Operand::symbol(symbol(data_.vector(v->vector)))});
         if (inRegister(v)) storeVariable(v, Operand::reg(block));
         else store(home(v), Operand::reg(block));
     };
@@ -233,18 +234,19 @@ void Lowering::prologue() {
     }
     for (Variable* v : fd_.locals)
         if (v->vector) allocateVector(v);
-    if (fd_.isMain) callRuntime("Restore", {Operand::symbol(symbol("__DATA"))}, false);
+    if (fd_.isMain) callRuntime(RuntimeOp::Restore, {Operand::symbol(symbol("__DATA"))}, false);
 }
 
 void Lowering::epilogue() {
-    if (debug_) callRuntime("DebugLeave", {}, false);
+    if (debug_) callRuntime(RuntimeOp::DebugLeave, {}, false);
     for (Variable* v : fd_.locals) {
         if (v->vector) {
-            callRuntime("VecFree", {Operand::reg(vregOf(v)), Operand::symbol(symbol(data_.vector(v->vector)))}, false);
+            callRuntime(RuntimeOp::VecFree, {Operand::reg(vregOf(v)), Operand::symbol(symbol(data_.vector(v->vector)))},
+                        false);
         } else if (v->type.is(Kind::String)) {
-            callRuntime("StrRelease", {Operand::reg(load(home(v)))}, false);
+            callRuntime(RuntimeOp::StrRelease, {Operand::reg(load(home(v)))}, false);
         } else if (v->type.is(Kind::Object)) {
-            callRuntime("ObjRelease", {Operand::reg(load(home(v)))}, false);
+            callRuntime(RuntimeOp::ObjRelease, {Operand::reg(load(home(v)))}, false);
         }
     }
     Inst ret;

@@ -9,6 +9,7 @@
 
 #include "compiler/ir.h"
 #include "compiler/module_data.h"
+#include "startup/internal_operations.h"
 
 namespace vorn::ir {
 
@@ -26,15 +27,14 @@ private:
     void branch(Cond cond, Operand a, Operand b, int ifTrue, int ifFalse, Cls cls = Cls::Int);
     int temp(Cls cls = Cls::Int) { return f_.newVreg(cls); }
     int symbol(const std::string& name) { return symbols_.id(name); }
-    int runtimeSymbol(const char* name) { return symbols_.id(std::string("__vn") + name); }
     int op(Op o, Cls cls, Operand a, Operand b = {});
     int load(const Address& at, Cls cls = Cls::Int);
     void store(const Address& at, Operand value, Cls cls = Cls::Int);
     int lea(const Address& at);
     Operand inRegisterOrImm(Operand value, Cls cls);
     int call(int callee, std::vector<Operand> args, bool hasResult, bool floatResult = false);
-    int callRuntime(const char* name, std::vector<Operand> args, bool hasResult = true, bool floatResult = false);
-    int runtimeCallee(const char* name, bool floatResult);
+    int callRuntime(RuntimeOp operation, std::vector<Operand> args, bool hasResult = true, bool floatResult = false);
+    int runtimeCallee(RuntimeOp operation, bool floatResult);
     int commandCallee(const std::string& linkName, bool floatResult);
     int programCallee(const FunctionDecl* f);
 

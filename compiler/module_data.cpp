@@ -63,10 +63,10 @@ std::string ModuleData::roundingMode() {
 // The record a descriptor points at for a field or element: a runtime type record or an ObjType.
 std::string ModuleData::elementType(const Type& t) {
     switch (t.kind) {
-    case Kind::Float: return internalSymbol(InternalOperation::FltType);
-    case Kind::String: return internalSymbol(InternalOperation::StrType);
+    case Kind::Float: return internalSymbol(RuntimeOp::FltType);
+    case Kind::String: return internalSymbol(RuntimeOp::StrType);
     case Kind::Object: return type(t.object);
-    default: return internalSymbol(InternalOperation::IntType);
+    default: return internalSymbol(RuntimeOp::IntType);
     }
 }
 

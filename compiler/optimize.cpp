@@ -12,6 +12,7 @@
 
 #include "compiler/liveness.h"
 #include "compiler/module_data.h"
+#include "startup/internal_operations.h"
 
 namespace vorn::ir {
 
@@ -57,21 +58,22 @@ bool inlineCall(Function& f, const Symbols& symbols, const Inst& call, Rewrite& 
     const Callee& callee = f.callees[static_cast<size_t>(call.target)];
     if (callee.function || call.dst == none) return false;
     const std::string& name = symbols.name(callee.symbol);
+    std::optional<RuntimeOp> operation = runtimeOpOf(name);
     const Operand& a = call.args.empty() ? Operand{} : call.args[0];
-    if (name == "__vnMod") {
+    if (operation == RuntimeOp::Mod) {
         r.op(Op::Mod, Cls::Int, a, call.args[1], call.dst);
-    } else if (name == "__vnAbs") {
+    } else if (operation == RuntimeOp::Abs) {
         // (a Xor s) - s with s the sign: -2147483648 stays as it is, as the routine leaves it.
         int sign = r.op(Op::Sar, Cls::Int, a, imm(31));
         int flipped = r.op(Op::Xor, Cls::Int, a, reg(sign));
         r.op(Op::Sub, Cls::Int, reg(flipped), reg(sign), call.dst);
-    } else if (name == "__vnSgn") {
+    } else if (operation == RuntimeOp::Sgn) {
         int positive = r.set(Op::Set, CondG, a, imm(0));
         int negative = r.set(Op::Set, CondL, a, imm(0));
         r.op(Op::Sub, Cls::Int, reg(positive), reg(negative), call.dst);
-    } else if (name == "__vnFAbs") {
+    } else if (operation == RuntimeOp::FAbs) {
         r.op(Op::FAbs, Cls::Float, a, {}, call.dst);
-    } else if (name == "__vnFSgn") {
+    } else if (operation == RuntimeOp::FSgn) {
         // 1 above 0, 0 at either zero, -1 below 0 and for NaN: 2 * (a > 0) - (a <> 0).
         int positive = r.set(Op::FSet, CondG, a, imm(0));
         int nonzero = r.set(Op::FSet, CondNE, a, imm(0));
@@ -153,33 +155,35 @@ bool reduceDivision(const Inst& i, Rewrite& r) {
     return true;
 }
 
-int calleeNamed(Function& f, Symbols& symbols, const char* name) {
-    int s = symbols.id(name);
+int calleeFor(Function& f, Symbols& symbols, RuntimeOp operation) {
+    int s = symbols.id(internalSymbol(operation));
     for (size_t c = 0; c < f.callees.size(); ++c)
         if (f.callees[c].symbol == s && !f.callees[c].function) return static_cast<int>(c);
     f.callees.push_back({s, nullptr, false});
     return static_cast<int>(f.callees.size() - 1);
 }
 
-const std::string& calleeName(const Function& f, const Symbols& symbols, const Inst& call) {
-    static const std::string program;
+// The internal operation a call calls, or nullopt for a command or a function of the program.
+std::optional<RuntimeOp> calleeOperation(const Function& f, const Symbols& symbols, const Inst& call) {
     const Callee& callee = f.callees[static_cast<size_t>(call.target)];
-    return callee.function ? program : symbols.name(callee.symbol);
+    if (callee.function) return std::nullopt;
+    return runtimeOpOf(symbols.name(callee.symbol));
 }
 
 // Concat(a, piece) right after the piece was made (and used nowhere else): the piece is appended instead.
 bool appendInstead(Function& f, Symbols& symbols, const std::vector<int>& uses, std::vector<Inst>& out, Inst& concat) {
-    if (concat.op != Op::Call || calleeName(f, symbols, concat) != "__vnStrConcat" || out.empty()) return false;
+    if (concat.op != Op::Call || calleeOperation(f, symbols, concat) != RuntimeOp::StrConcat || out.empty())
+        return false;
     Inst& piece = out.back();
     const Operand& b = concat.args[1];
     if (piece.op != Op::Call || !b.isReg() || piece.dst != b.value || uses[static_cast<size_t>(b.value)] != 1) return false;
-    const std::string& made = calleeName(f, symbols, piece);
-    const char* append = made == "__vnStrConst"       ? "__vnStrAppendText"
-                         : made == "__vnStrFromInt"   ? "__vnStrAppendInt"
-                         : made == "__vnStrFromFloat" ? "__vnStrAppendFloat"
-                                                      : nullptr;
+    std::optional<RuntimeOp> made = calleeOperation(f, symbols, piece);
+    std::optional<RuntimeOp> append = made == RuntimeOp::StrConst       ? RuntimeOp::StrAppendText
+                                      : made == RuntimeOp::StrFromInt   ? RuntimeOp::StrAppendInt
+                                      : made == RuntimeOp::StrFromFloat ? RuntimeOp::StrAppendFloat
+                                                                        : std::optional<RuntimeOp>();
     if (!append) return false;
-    concat.target = calleeNamed(f, symbols, append);
+    concat.target = calleeFor(f, symbols, *append);
     concat.args[1] = piece.args[0];
     out.back() = std::move(concat);
     return true;
@@ -191,12 +195,12 @@ struct Pieces {
     std::vector<Operand> args;
 };
 
-bool pieceOf(const std::string& callee, char& kind) {
-    kind = callee == "__vnStrAppendText"    ? 'T'
-           : callee == "__vnStrAppendInt"   ? 'I'
-           : callee == "__vnStrAppendFloat" ? 'F'
-           : callee == "__vnStrConcat"      ? 'S'
-                                            : 0;
+bool pieceOf(std::optional<RuntimeOp> callee, char& kind) {
+    kind = callee == RuntimeOp::StrAppendText    ? 'T'
+           : callee == RuntimeOp::StrAppendInt   ? 'I'
+           : callee == RuntimeOp::StrAppendFloat ? 'F'
+           : callee == RuntimeOp::StrConcat      ? 'S'
+                                                 : 0;
     return kind != 0;
 }
 
@@ -210,7 +214,7 @@ void mergeAppends(Function& f, Symbols& symbols, ModuleData& data, const std::ve
     for (size_t k = 0; k < insts.size(); ++k) {
         Inst& i = insts[k];
         char kind;
-        if (i.op != Op::Call || i.dst == none || !pieceOf(calleeName(f, symbols, i), kind)) continue;
+        if (i.op != Op::Call || i.dst == none || !pieceOf(calleeOperation(f, symbols, i), kind)) continue;
         Pieces pieces{std::string(1, kind), {i.args[1]}};
         const Operand& a = i.args[0];
         auto before = a.isReg() && uses[static_cast<size_t>(a.value)] == 1 ? chainEnds.find(a.value) : chainEnds.end();
@@ -230,7 +234,7 @@ void mergeAppends(Function& f, Symbols& symbols, ModuleData& data, const std::ve
     for (auto& [k, pieces] : chains) {
         if (pieces.kinds.size() < 2) continue;
         Inst& call = insts[k];
-        call.target = calleeNamed(f, symbols, "__vnStrAppendPieces");
+        call.target = calleeFor(f, symbols, RuntimeOp::StrAppendPieces);
         Operand a = call.args[0];
         call.args = {a, Operand::symbol(symbols.id(data.text(pieces.kinds)))};
         call.args.insert(call.args.end(), pieces.args.begin(), pieces.args.end());

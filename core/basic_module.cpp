@@ -18,10 +18,10 @@ struct TypeRecord {
 const TypeRecord intType{IntTag}, floatType{FloatTag}, stringType{StringTag}, cStringType{CStringTag};
 
 const CommandEntry basicCommands[] = {
-    {internalName(InternalOperation::IntType), &intType},
-    {internalName(InternalOperation::FltType), &floatType},
-    {internalName(InternalOperation::StrType), &stringType},
-    {internalName(InternalOperation::CStrType), &cStringType},
+    {internalName(RuntimeOp::IntType), &intType},
+    {internalName(RuntimeOp::FltType), &floatType},
+    {internalName(RuntimeOp::StrType), &stringType},
+    {internalName(RuntimeOp::CStrType), &cStringType},
     VN_INTERNAL(StrLoad),
     VN_INTERNAL(StrRelease),
     VN_INTERNAL(StrStore),

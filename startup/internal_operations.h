@@ -4,7 +4,9 @@
 // enumerator and links against "__vn" + its name.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "startup/signature.h"
 
@@ -20,7 +22,7 @@
     X(Abs) X(Sgn) X(Mod) X(FAbs) X(FSgn) X(FMod) X(FPow)                                                       \
     X(DebugStmt) X(DebugEnter) X(DebugLeave)
 
-enum class InternalOperation {
+enum class RuntimeOp {
 #define VN_ENUMERATOR(name) name,
     VN_INTERNAL_OPERATIONS(VN_ENUMERATOR)
 #undef VN_ENUMERATOR
@@ -37,7 +39,16 @@ inline constexpr const char* internalNames[] = {
 #undef VN_REGISTERED_NAME
 };
 
-constexpr const char* internalName(InternalOperation operation) { return internalNames[size_t(operation)]; }
+constexpr const char* internalName(RuntimeOp operation) { return internalNames[size_t(operation)]; }
 
 // The symbol compiled code links against: "__vnStrLoad".
-inline std::string internalSymbol(InternalOperation operation) { return linkerName(internalName(operation)); }
+inline std::string internalSymbol(RuntimeOp operation) { return linkerName(internalName(operation)); }
+
+// The operation a linked symbol names ("__vnMod"), or nullopt for any other symbol.
+inline std::optional<RuntimeOp> runtimeOpOf(std::string_view symbol) {
+    if (symbol.substr(0, 1) != "_") return std::nullopt;
+    symbol.remove_prefix(1);
+    for (size_t i = 0; i < internalOperationCount; ++i)
+        if (symbol == internalNames[i]) return static_cast<RuntimeOp>(i);
+    return std::nullopt;
+}

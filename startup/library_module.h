@@ -73,7 +73,7 @@ const void* checkedEntry(Function* function) {
 
 // A table row for an internal operation of the shared list, carried out by the function _vn<name>.
 #define VN_INTERNAL(name) \
-    CommandEntry { internalName(InternalOperation::name), entry(&_vn##name) }
+    CommandEntry { internalName(RuntimeOp::name), entry(&_vn##name) }
 
 void registerCommands(RegisterSymbol reg, const CommandEntry* table, size_t count);
 

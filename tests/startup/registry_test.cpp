@@ -30,7 +30,7 @@ TEST(Registry, InternalNamesAreTheSharedList) {
     for (const auto& entry : registry.entries())
         if (entry.name[0] == '_') registered.insert(entry.name);
     EXPECT_EQ(registered, std::set<std::string>(std::begin(internalNames), std::end(internalNames)));
-    EXPECT_EQ(internalSymbol(InternalOperation::StrLoad), "__vnStrLoad");
+    EXPECT_EQ(internalSymbol(RuntimeOp::StrLoad), "__vnStrLoad");
 }
 
 TEST(Registry, LinkerNames) {
