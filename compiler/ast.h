@@ -276,6 +276,46 @@ enum class NodeKind : uint8_t {
     Dim, Decl, Read, Restore, Label, Delete, DeleteEach, Insert, Data, Const, Function, TypeDef,
 };
 
+// The operators of Unary and Binary nodes.
+enum class Operator : uint8_t {
+    None,
+    Add, Sub, Mul, Div, Mod, Pow,   // arithmetic; Add also joins strings
+    Eq, Ne, Lt, Gt, Le, Ge,         // comparisons
+    And, Or, Xor, Shl, Shr, Sar,    // bits, also the logic of truth values
+    Not, Neg, BitNot,               // unary: "Not", "-", "~"
+};
+
+// Each binary operator as the lexer gives its text: lower case, comparisons in one spelling.
+inline constexpr std::pair<Operator, std::string_view> binaryOperatorTexts[] = {
+    {Operator::Add, "+"},   {Operator::Sub, "-"},   {Operator::Mul, "*"},   {Operator::Div, "/"},
+    {Operator::Mod, "mod"}, {Operator::Pow, "^"},   {Operator::Eq, "="},    {Operator::Ne, "<>"},
+    {Operator::Lt, "<"},    {Operator::Gt, ">"},    {Operator::Le, "<="},   {Operator::Ge, ">="},
+    {Operator::And, "and"}, {Operator::Or, "or"},   {Operator::Xor, "xor"}, {Operator::Shl, "shl"},
+    {Operator::Shr, "shr"}, {Operator::Sar, "sar"},
+};
+
+// The binary operator written as text; None for any other text.
+inline Operator binaryOperator(std::string_view text) {
+    for (const auto& [op, written] : binaryOperatorTexts)
+        if (text == written) return op;
+    return Operator::None;
+}
+
+// The operator as programs write it, lower case, for messages.
+inline std::string_view operatorText(Operator op) {
+    switch (op) {
+    case Operator::Not: return "not";
+    case Operator::Neg: return "-";
+    case Operator::BitNot: return "~";
+    default: break;
+    }
+    for (const auto& [binary, written] : binaryOperatorTexts)
+        if (binary == op) return written;
+    return "";
+}
+
+inline bool isComparison(Operator op) { return op >= Operator::Eq && op <= Operator::Ge; }
+
 // A list that takes one pointer in its node while empty, as most lists are: expressions have no arguments,
 // no body and no branches. Its length and room are kept in front of the items.
 template <typename T>
@@ -368,12 +408,13 @@ struct Node {
     bool hasDefault = false;  // Select
     bool forever = false;     // Repeat ... Forever
     bool isGlobal = false;    // Decl: Global or Local
+    Operator op = Operator::None;  // Unary, Binary
     uint16_t height = 1;      // of an expression tree; the parser bounds it, so later phases may recurse
     Location loc;
     Type type = Type::of(Kind::Void);  // expressions, once checked
 
     // names
-    TextRef name;          // lower case; also operator text and a string literal's bytes
+    TextRef name;          // lower case; also a string literal's bytes
     TextRef typeName;      // after '.', lower case
     Location typeLoc;
 

@@ -802,7 +802,7 @@ private:
                         selected->type = t;
                         selected->name = "(select)";
                         Node* test = p_.newNode(NodeKind::Binary, value->loc);
-                        test->name = "=";
+                        test->op = Operator::Eq;
                         test->lhs = selected;
                         test->rhs = value;
                         check(test);
@@ -1011,13 +1011,13 @@ private:
 
     void unaryOp(Node*& n) {
         Type t = check(n->lhs);
-        if (n->name == "not") {
+        if (n->op == Operator::Not) {
             truth(n->lhs);
             n->type = Type::of(Kind::Int);
-        } else if (n->name == "-") {
+        } else if (n->op == Operator::Neg) {
             if (!t.isNumber()) fail(n->loc, "'-' needs a number, not " + typeName(t));
             n->type = t;
-        } else {  // "~"
+        } else {  // Operator::BitNot
             if (!t.isNumber()) fail(n->loc, "'~' needs a number, not " + typeName(t));
             coerce(n->lhs, Type::of(Kind::Int), "with '~'");
             n->type = Type::of(Kind::Int);
@@ -1025,19 +1025,16 @@ private:
         fold(n);
     }
 
-    static bool isComparison(const std::string& op) {
-        return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
-    }
-
     void binaryOp(Node*& n) {
-        const std::string& op = n->name;
+        Operator op = n->op;
+        std::string text(operatorText(op));
         Type a = check(n->lhs);
         Type b = check(n->rhs);
-        if (a.is(Kind::Void) || b.is(Kind::Void)) fail(n->loc, "an operand of '" + op + "' has no value");
-        std::string shown = op == "and" || op == "or" || op == "xor" || op == "mod" || op == "shl" ||
-                                    op == "shr" || op == "sar"
-                                ? std::string(1, static_cast<char>(std::toupper(op[0]))) + op.substr(1)
-                                : op;
+        if (a.is(Kind::Void) || b.is(Kind::Void)) fail(n->loc, "an operand of '" + text + "' has no value");
+        // Operators that are words are shown as programs usually write them: "Mod", "Shl".
+        std::string shown = std::isalpha(static_cast<unsigned char>(text[0]))
+                                ? std::string(1, static_cast<char>(std::toupper(text[0]))) + text.substr(1)
+                                : text;
         if (isComparison(op)) {
             n->type = Type::of(Kind::Int);
             if (a.is(Kind::Object) || b.is(Kind::Object)) {
@@ -1045,7 +1042,8 @@ private:
                     fail(n->loc, "cannot compare " + typeName(a) + " with " + typeName(b));
                 if (a.object && b.object && a.object != b.object)
                     fail(n->loc, "cannot compare " + typeName(a) + " with " + typeName(b));
-                if (op != "=" && op != "<>") fail(n->loc, "objects can only be compared with '=' and '<>'");
+                if (op != Operator::Eq && op != Operator::Ne)
+                    fail(n->loc, "objects can only be compared with '=' and '<>'");
                 return;
             }
             Type common = a.is(Kind::String) || b.is(Kind::String) ? Type::of(Kind::String)
@@ -1056,7 +1054,7 @@ private:
             fold(n);
             return;
         }
-        if (op == "and" || op == "or" || op == "xor") {
+        if (op == Operator::And || op == Operator::Or || op == Operator::Xor) {
             for (Node** side : {&n->lhs, &n->rhs}) {
                 if ((*side)->type.is(Kind::String) || (*side)->type.is(Kind::Object)) truth(*side);
                 else coerce(*side, Type::of(Kind::Int), "with '" + shown + "'");
@@ -1065,7 +1063,7 @@ private:
             fold(n);
             return;
         }
-        if (op == "+" && (a.is(Kind::String) || b.is(Kind::String))) {
+        if (op == Operator::Add && (a.is(Kind::String) || b.is(Kind::String))) {
             coerce(n->lhs, Type::of(Kind::String), "with '+'", true);
             coerce(n->rhs, Type::of(Kind::String), "with '+'", true);
             n->type = Type::of(Kind::String);
@@ -1074,18 +1072,19 @@ private:
         }
         if (!a.isNumber() || !b.isNumber())
             fail(n->loc, "'" + shown + "' cannot be used with " + typeName(a.isNumber() ? b : a));
-        if (op == "shl" || op == "shr" || op == "sar") {
+        if (op == Operator::Shl || op == Operator::Shr || op == Operator::Sar) {
             coerce(n->lhs, Type::of(Kind::Int), "with '" + shown + "'");
             coerce(n->rhs, Type::of(Kind::Int), "with '" + shown + "'");
             n->type = Type::of(Kind::Int);
             fold(n);
             return;
         }
-        Type common = op == "^" || a.is(Kind::Float) || b.is(Kind::Float) ? Type::of(Kind::Float) : Type::of(Kind::Int);
+        Type common =
+            op == Operator::Pow || a.is(Kind::Float) || b.is(Kind::Float) ? Type::of(Kind::Float) : Type::of(Kind::Int);
         coerce(n->lhs, common, "with '" + shown + "'");
         coerce(n->rhs, common, "with '" + shown + "'");
         n->type = common;
-        if (common.is(Kind::Int) && (op == "/" || op == "mod") && n->rhs->kind == NodeKind::IntLit &&
+        if (common.is(Kind::Int) && (op == Operator::Div || op == Operator::Mod) && n->rhs->kind == NodeKind::IntLit &&
             n->rhs->intValue == 0)
             fail(n->rhs->loc, "division by zero");
         fold(n);

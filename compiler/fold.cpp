@@ -77,64 +77,60 @@ Node* foldTruth(Program& p, Node* n, Node* v) {
 }
 
 Node* foldUnary(Program& p, Node* n, Node* v) {
-    if (n->name == "not") return v->kind == NodeKind::IntLit ? intLiteral(p, n->loc, v->intValue == 0) : nullptr;
+    if (n->op == Operator::Not) return v->kind == NodeKind::IntLit ? intLiteral(p, n->loc, v->intValue == 0) : nullptr;
     if (v->kind == NodeKind::IntLit) {
         uint32_t x = static_cast<uint32_t>(v->intValue);
-        return intLiteral(p, n->loc, n->name == "-" ? 0u - x : ~x);
+        return intLiteral(p, n->loc, n->op == Operator::Neg ? 0u - x : ~x);
     }
-    if (v->kind == NodeKind::FloatLit && n->name == "-") return floatLiteral(p, n->loc, -v->floatValue);
+    if (v->kind == NodeKind::FloatLit && n->op == Operator::Neg) return floatLiteral(p, n->loc, -v->floatValue);
     return nullptr;
 }
 
-Node* compareResult(Program& p, const Location& loc, const std::string& op, int c, bool unordered = false) {
+Node* compareResult(Program& p, const Location& loc, Operator op, int c, bool unordered = false) {
     bool r = false;
-    if (unordered) r = op == "<>";
-    else if (op == "=") r = c == 0;
-    else if (op == "<>") r = c != 0;
-    else if (op == "<") r = c < 0;
-    else if (op == ">") r = c > 0;
-    else if (op == "<=") r = c <= 0;
-    else if (op == ">=") r = c >= 0;
+    if (unordered) r = op == Operator::Ne;
+    else if (op == Operator::Eq) r = c == 0;
+    else if (op == Operator::Ne) r = c != 0;
+    else if (op == Operator::Lt) r = c < 0;
+    else if (op == Operator::Gt) r = c > 0;
+    else if (op == Operator::Le) r = c <= 0;
+    else if (op == Operator::Ge) r = c >= 0;
     return intLiteral(p, loc, r ? 1 : 0);
 }
 
-bool isComparison(const std::string& op) {
-    return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
-}
-
 Node* foldIntBinary(Program& p, Node* n, int32_t a, int32_t b) {
-    const std::string& op = n->name;
+    Operator op = n->op;
     uint32_t x = static_cast<uint32_t>(a), y = static_cast<uint32_t>(b);
     if (isComparison(op)) return compareResult(p, n->loc, op, a < b ? -1 : a > b ? 1 : 0);
-    if (op == "+") return intLiteral(p, n->loc, x + y);
-    if (op == "-") return intLiteral(p, n->loc, x - y);
-    if (op == "*") return intLiteral(p, n->loc, x * y);
-    if (op == "/") {
+    if (op == Operator::Add) return intLiteral(p, n->loc, x + y);
+    if (op == Operator::Sub) return intLiteral(p, n->loc, x - y);
+    if (op == Operator::Mul) return intLiteral(p, n->loc, x * y);
+    if (op == Operator::Div) {
         if (b == 0) return nullptr;
         if (b == -1) return intLiteral(p, n->loc, 0u - x);
         return intLiteral(p, n->loc, static_cast<uint32_t>(a / b));
     }
-    if (op == "mod") {
+    if (op == Operator::Mod) {
         if (b == 0 || b == -1) return nullptr;
         return intLiteral(p, n->loc, static_cast<uint32_t>(a % b));
     }
-    if (op == "and") return intLiteral(p, n->loc, x & y);
-    if (op == "or") return intLiteral(p, n->loc, x | y);
-    if (op == "xor") return intLiteral(p, n->loc, x ^ y);
+    if (op == Operator::And) return intLiteral(p, n->loc, x & y);
+    if (op == Operator::Or) return intLiteral(p, n->loc, x | y);
+    if (op == Operator::Xor) return intLiteral(p, n->loc, x ^ y);
     // Shift counts use their low five bits, as the processor does.
-    if (op == "shl") return intLiteral(p, n->loc, x << (y & 31));
-    if (op == "shr") return intLiteral(p, n->loc, x >> (y & 31));
-    if (op == "sar") return intLiteral(p, n->loc, static_cast<uint32_t>(a >> (y & 31)));
+    if (op == Operator::Shl) return intLiteral(p, n->loc, x << (y & 31));
+    if (op == Operator::Shr) return intLiteral(p, n->loc, x >> (y & 31));
+    if (op == Operator::Sar) return intLiteral(p, n->loc, static_cast<uint32_t>(a >> (y & 31)));
     return nullptr;
 }
 
 Node* foldFloatBinary(Program& p, Node* n, float a, float b) {
-    const std::string& op = n->name;
+    Operator op = n->op;
     if (isComparison(op)) return compareResult(p, n->loc, op, a < b ? -1 : a > b ? 1 : 0, std::isnan(a) || std::isnan(b));
-    if (op == "+") return floatLiteral(p, n->loc, single(static_cast<double>(a) + b));
-    if (op == "-") return floatLiteral(p, n->loc, single(static_cast<double>(a) - b));
-    if (op == "*") return floatLiteral(p, n->loc, single(static_cast<double>(a) * b));
-    if (op == "/") return floatLiteral(p, n->loc, single(static_cast<double>(a) / b));
+    if (op == Operator::Add) return floatLiteral(p, n->loc, single(static_cast<double>(a) + b));
+    if (op == Operator::Sub) return floatLiteral(p, n->loc, single(static_cast<double>(a) - b));
+    if (op == Operator::Mul) return floatLiteral(p, n->loc, single(static_cast<double>(a) * b));
+    if (op == Operator::Div) return floatLiteral(p, n->loc, single(static_cast<double>(a) / b));
     return nullptr;
 }
 
@@ -173,8 +169,8 @@ Node* foldConstant(Program& p, Node* n) {
         if (a->kind == NodeKind::FloatLit && b->kind == NodeKind::FloatLit)
             return foldFloatBinary(p, n, a->floatValue, b->floatValue);
         if (a->kind == NodeKind::StrLit && b->kind == NodeKind::StrLit) {
-            if (n->name == "+") return stringLiteral(p, n->loc, a->name + b->name);
-            if (isComparison(n->name)) return compareResult(p, n->loc, n->name, compareBytes(a->name, b->name));
+            if (n->op == Operator::Add) return stringLiteral(p, n->loc, a->name + b->name);
+            if (isComparison(n->op)) return compareResult(p, n->loc, n->op, compareBytes(a->name, b->name));
         }
         return nullptr;
     }

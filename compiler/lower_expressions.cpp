@@ -10,17 +10,15 @@ namespace vorn::ir {
 
 namespace {
 
-Cond comparison(const std::string& op) {
-    if (op == "=") return CondE;
-    if (op == "<>") return CondNE;
-    if (op == "<") return CondL;
-    if (op == ">") return CondG;
-    if (op == "<=") return CondLE;
-    return CondGE;
-}
-
-bool isComparison(const std::string& op) {
-    return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+Cond comparison(Operator op) {
+    switch (op) {
+    case Operator::Eq: return CondE;
+    case Operator::Ne: return CondNE;
+    case Operator::Lt: return CondL;
+    case Operator::Gt: return CondG;
+    case Operator::Le: return CondLE;
+    default: return CondGE;
+    }
 }
 
 }  // namespace
@@ -155,7 +153,7 @@ bool pureOverParameters(const Node* n) {
     case NodeKind::Truth: return n->lhs->type.isNumber() && pureOverParameters(n->lhs);
     case NodeKind::Convert: return n->type.isNumber() && n->lhs->type.isNumber() && pureOverParameters(n->lhs);
     case NodeKind::Binary:
-        return n->lhs->type.isNumber() && n->name != "/" && n->name != "mod" && n->name != "^" &&
+        return n->lhs->type.isNumber() && n->op != Operator::Div && n->op != Operator::Mod && n->op != Operator::Pow &&
                pureOverParameters(n->lhs) && pureOverParameters(n->rhs);
     default: return false;
     }
@@ -182,8 +180,9 @@ const Node* Lowering::earlyReturn(const FunctionDecl& f) const {
 
 Operand Lowering::unary(Node* n) {
     Operand value = inRegisterOrImm(expr(n->lhs), clsOf(n->lhs->type));
-    if (n->name == "-") return Operand::reg(op(n->type.is(Kind::Float) ? Op::FNeg : Op::Neg, clsOf(n->type), value));
-    if (n->name == "~") return Operand::reg(op(Op::Not, Cls::Int, value));
+    if (n->op == Operator::Neg)
+        return Operand::reg(op(n->type.is(Kind::Float) ? Op::FNeg : Op::Neg, clsOf(n->type), value));
+    if (n->op == Operator::BitNot) return Operand::reg(op(Op::Not, Cls::Int, value));
     Inst set;  // Not
     set.op = Op::Set;
     set.cond = CondE;
@@ -258,33 +257,38 @@ Operand Lowering::convert(Node* n) {
 }
 
 Operand Lowering::binary(Node* n) {
-    const std::string& name = n->name;
-    if (isComparison(name)) return compareValue(n);
+    if (isComparison(n->op)) return compareValue(n);
     if (n->type.is(Kind::String)) return stringJoin(n);
     if (n->type.is(Kind::Float)) return floatBinary(n);
     Operand a = inRegisterOrImm(expr(n->lhs), Cls::Int);
     Operand b = inRegisterOrImm(expr(n->rhs), Cls::Int);
-    if (name == "mod") return Operand::reg(callRuntime(RuntimeOp::Mod, {a, b}));
-    Op o = name == "+"     ? Op::Add
-           : name == "-"   ? Op::Sub
-           : name == "*"   ? Op::Mul
-           : name == "/"   ? Op::Div
-           : name == "and" ? Op::And
-           : name == "or"  ? Op::Or
-           : name == "xor" ? Op::Xor
-           : name == "shl" ? Op::Shl
-           : name == "shr" ? Op::Shr
-                           : Op::Sar;
+    Op o = Op::Sar;
+    switch (n->op) {
+    case Operator::Mod: return Operand::reg(callRuntime(RuntimeOp::Mod, {a, b}));
+    case Operator::Add: o = Op::Add; break;
+    case Operator::Sub: o = Op::Sub; break;
+    case Operator::Mul: o = Op::Mul; break;
+    case Operator::Div: o = Op::Div; break;
+    case Operator::And: o = Op::And; break;
+    case Operator::Or: o = Op::Or; break;
+    case Operator::Xor: o = Op::Xor; break;
+    case Operator::Shl: o = Op::Shl; break;
+    case Operator::Shr: o = Op::Shr; break;
+    default: break;
+    }
     return Operand::reg(op(o, Cls::Int, a, b));
 }
 
 Operand Lowering::floatBinary(Node* n) {
-    const std::string& name = n->name;
     Operand a = expr(n->lhs);
     Operand b = expr(n->rhs);
-    if (name == "^" || name == "mod")
-        return Operand::reg(callRuntime(name == "^" ? RuntimeOp::FPow : RuntimeOp::FMod, {a, b}, true, true));
-    Op o = name == "+" ? Op::FAdd : name == "-" ? Op::FSub : name == "*" ? Op::FMul : Op::FDiv;
+    if (n->op == Operator::Pow || n->op == Operator::Mod)
+        return Operand::reg(
+            callRuntime(n->op == Operator::Pow ? RuntimeOp::FPow : RuntimeOp::FMod, {a, b}, true, true));
+    Op o = n->op == Operator::Add   ? Op::FAdd
+           : n->op == Operator::Sub ? Op::FSub
+           : n->op == Operator::Mul ? Op::FMul
+                                    : Op::FDiv;
     return Operand::reg(op(o, Cls::Float, inRegisterOrImm(a, Cls::Float), inRegisterOrImm(b, Cls::Float)));
 }
 
@@ -304,7 +308,7 @@ Operand Lowering::compareValue(Node* n) {
         Inst set;
         set.op = cls == Cls::Float ? Op::FSet : Op::Set;
         set.cls = cls;
-        set.cond = comparison(n->name);
+        set.cond = comparison(n->op);
         set.a = a;
         set.b = b;
         set.dst = result;
@@ -327,9 +331,9 @@ Operand Lowering::compareValue(Node* n) {
 }
 
 void Lowering::conditionalBranch(Node* cond, int ifTrue, int ifFalse) {
-    if (cond->kind == NodeKind::Binary && isComparison(cond->name)) {
+    if (cond->kind == NodeKind::Binary && isComparison(cond->op)) {
         const Type& t = cond->lhs->type;
-        Cond c = comparison(cond->name);
+        Cond c = comparison(cond->op);
         if (t.is(Kind::Int) || t.is(Kind::Float)) {
             Cls cls = clsOf(t);
             Operand a = inRegisterOrImm(expr(cond->lhs), cls);

@@ -350,7 +350,7 @@ void Lowering::returnStatement(Node* n) {
 }
 
 bool Lowering::isSumWithItself(const Node* value) const {
-    return value && value->kind == NodeKind::Binary && value->name == "+" && value->type.is(Kind::Int) &&
+    return value && value->kind == NodeKind::Binary && value->op == Operator::Add && value->type.is(Kind::Int) &&
            value->rhs->kind == NodeKind::Call && value->rhs->func == &fd_;
 }
 
@@ -484,7 +484,8 @@ void Lowering::storeVariable(const Variable* v, Operand value) {
 const Node* Lowering::takeableOperand(const Node* target, const Node* value) const {
     if (target->kind != NodeKind::Name || !target->type.is(Kind::String)) return nullptr;
     const Node* first = value;
-    while (first->kind == NodeKind::Binary && first->name == "+" && first->type.is(Kind::String)) first = first->lhs;
+    while (first->kind == NodeKind::Binary && first->op == Operator::Add && first->type.is(Kind::String))
+        first = first->lhs;
     if (first == value || first->kind != NodeKind::Name || first->var != target->var) return nullptr;
     int uses = 0;
     bool callsProgram = false;

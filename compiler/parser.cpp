@@ -658,7 +658,7 @@ private:
 
     Node* binary(const Token& op, Node* lhs, Node* rhs) {
         Node* n = node(NodeKind::Binary, op.loc);
-        n->name = op.text;
+        n->op = binaryOperator(op.text);
         n->lhs = lhs;
         n->rhs = rhs;
         return bounded(n);
@@ -673,7 +673,7 @@ private:
             const Token& op = next();
             Depth depth(*this, op.loc);
             Node* n = node(NodeKind::Unary, op.loc);
-            n->name = "not";
+            n->op = Operator::Not;
             n->lhs = notExpr();
             return bounded(n);
         }
@@ -756,7 +756,7 @@ private:
             Node* operand = unary();
             if (op.text == "+") return operand;
             Node* n = node(NodeKind::Unary, op.loc);
-            n->name = op.text;
+            n->op = op.text == "-" ? Operator::Neg : Operator::BitNot;
             n->lhs = operand;
             return bounded(n);
         }
