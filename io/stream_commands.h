@@ -19,3 +19,6 @@ void WriteFloat(int stream, float value);
 void WriteString(int stream, RtString* string);
 void WriteLine(int stream, RtString* string);
 void CopyStream(int srcStream, int destStream, int bufferSize);
+
+// Lets go of the buffers the stream commands keep between calls.
+void stopStreams();
