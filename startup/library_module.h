@@ -28,9 +28,9 @@ const void* entry(Function* function) {
     return reinterpret_cast<const void*>(function);
 }
 
-// How a command's signature agrees with its function: the tags stand for int ('%'), float ('#') and
-// RtString* ('$'), and a command without a result tag returns void.
-enum class SignatureFit { Fits, NotNotation, ResultDiffers, ParameterDiffers, CountDiffers };
+// How a command's signature agrees with its function: the function bears the command's name, the tags stand
+// for int ('%'), float ('#') and RtString* ('$'), and a command without a result tag returns void.
+enum class SignatureFit { Fits, NotNotation, NameDiffers, ResultDiffers, ParameterDiffers, CountDiffers };
 
 template <class T>
 constexpr char typeTag() {
@@ -42,11 +42,14 @@ constexpr char typeTag() {
 }
 
 template <class Result, class... Parameters>
-constexpr SignatureFit signatureFit(std::string_view signature, Result (*)(Parameters...)) {
+constexpr SignatureFit signatureFit(std::string_view signature, std::string_view functionName,
+                                    Result (*)(Parameters...)) {
     constexpr char tags[] = {typeTag<Parameters>()..., 0};
     SignatureReader reader(signature);
     char result = reader.result();
-    if (reader.name().empty()) return SignatureFit::NotNotation;
+    std::string_view name = reader.name();
+    if (name.empty()) return SignatureFit::NotNotation;
+    if (name != functionName) return SignatureFit::NameDiffers;
     if (result != typeTag<Result>()) return SignatureFit::ResultDiffers;
     size_t count = 0;
     while (!reader.atEnd()) {
@@ -61,6 +64,7 @@ constexpr SignatureFit signatureFit(std::string_view signature, Result (*)(Param
 template <SignatureFit fit, class Function>
 const void* checkedEntry(Function* function) {
     static_assert(fit != SignatureFit::NotNotation, "command signature does not follow the notation");
+    static_assert(fit != SignatureFit::NameDiffers, "command signature's name differs from the function's");
     static_assert(fit != SignatureFit::ResultDiffers, "command signature's result tag differs from the function's return type");
     static_assert(fit != SignatureFit::ParameterDiffers, "command signature's parameter tags differ from the function's parameter types");
     static_assert(fit != SignatureFit::CountDiffers, "command signature's parameter count differs from the function's");
@@ -69,7 +73,7 @@ const void* checkedEntry(Function* function) {
 
 // A table row for a command: the build fails when the signature does not fit the function.
 #define VN_COMMAND(signature, function) \
-    CommandEntry { signature, checkedEntry<signatureFit(signature, &function)>(&function) }
+    CommandEntry { signature, checkedEntry<signatureFit(signature, #function, &function)>(&function) }
 
 // A table row for an internal operation of the shared list, carried out by the function _vn<name>.
 #define VN_INTERNAL(name) \

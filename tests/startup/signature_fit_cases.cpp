@@ -30,5 +30,7 @@ const CommandEntry rows[] = {
     VN_COMMAND("#Rnd#from=0#to", Rnd),
 #elif FIT_CASE == 7
     VN_COMMAND("Wide#value", Wide),
+#elif FIT_CASE == 8
+    VN_COMMAND("%KeyHit%key", KeyDown),
 #endif
 };

@@ -9,7 +9,8 @@ set(expected
   "parameter count differs"
   "parameter count differs"
   "does not follow the notation"
-  "parameter tags differ")
+  "parameter tags differ"
+  "name differs")
 list(LENGTH expected count)
 math(EXPR last "${count} - 1")
 foreach(case RANGE ${last})
