@@ -115,6 +115,8 @@ void _vnDebugStmt(int position, const char* file) {
     if (runningHost().requestQueued() || ++statements % 1024 == 0) checkHost();
 }
 
-void _vnDebugEnter(void* frame, const char* function, const char* file) { runningHost().enterScope(frame, function, file); }
+void _vnDebugEnter(void* frame, const char* function, const char* file) {
+    runningHost().enterScope(frame, function, file);
+}
 
 void _vnDebugLeave() { runningHost().leaveScope(); }

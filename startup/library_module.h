@@ -65,9 +65,12 @@ template <SignatureFit fit, class Function>
 const void* checkedEntry(Function* function) {
     static_assert(fit != SignatureFit::NotNotation, "command signature does not follow the notation");
     static_assert(fit != SignatureFit::NameDiffers, "command signature's name differs from the function's");
-    static_assert(fit != SignatureFit::ResultDiffers, "command signature's result tag differs from the function's return type");
-    static_assert(fit != SignatureFit::ParameterDiffers, "command signature's parameter tags differ from the function's parameter types");
-    static_assert(fit != SignatureFit::CountDiffers, "command signature's parameter count differs from the function's");
+    static_assert(fit != SignatureFit::ResultDiffers,
+                  "command signature's result tag differs from the function's return type");
+    static_assert(fit != SignatureFit::ParameterDiffers,
+                  "command signature's parameter tags differ from the function's parameter types");
+    static_assert(fit != SignatureFit::CountDiffers,
+                  "command signature's parameter count differs from the function's");
     return entry(function);
 }
 
