@@ -8,7 +8,7 @@
 #include "io/bank.h"
 #include "io/bank_commands.h"
 #include "io/byte_layout.h"
-#include "io/handle_table.h"
+#include "core/handle_table.h"
 #include "io/library_call.h"
 #include "io/stream_argument.h"
 #include "startup/runtime_error.h"
@@ -17,11 +17,7 @@ namespace {
 
 HandleTable<Bank> bankTable;
 
-Bank* bankArgument(int handle) {
-    Bank* bank = bankTable.find(handle);
-    if (!bank && debugMode) raiseRuntimeError("vnBank does not exist");
-    return bank;
-}
+Bank* bankArgument(int handle) { return bankTable.argument(handle, "vnBank does not exist"); }
 
 // The start of count bytes at offset in bank, or null when they do not all lie inside it.
 uint8_t* bankBytes(Bank* bank, int offset, int count) {

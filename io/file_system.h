@@ -5,7 +5,7 @@
 #include <string>
 
 #include "io/dir.h"
-#include "io/handle_table.h"
+#include "core/handle_table.h"
 
 class FileSystem {
 public:

@@ -13,7 +13,7 @@
 #include "io/file_stream.h"
 #include "io/file_system.h"
 #include "io/filesystem_commands.h"
-#include "io/handle_table.h"
+#include "core/handle_table.h"
 #include "io/name_search.h"
 #include "startup/runtime_error.h"
 

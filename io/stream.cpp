@@ -1,7 +1,5 @@
 #include "io/stream.h"
 
-#include "io/handle_table.h"
-
 namespace {
 
 HandleTable<Stream>& streamTable() {
@@ -16,5 +14,7 @@ Stream::Stream() { streamTable().add(this); }
 Stream::~Stream() { streamTable().remove(this); }
 
 int32_t streamHandle(Stream* stream) { return HandleTable<Stream>::handleOf(stream); }
+
+const HandleTable<Stream>& liveStreams() { return streamTable(); }
 
 Stream* findStream(int32_t handle) { return streamTable().find(handle); }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/handle_table.h"
+
 class Stream {
 public:
     Stream();  // enters the stream table
@@ -23,6 +25,9 @@ public:
 
 // A stream as the program sees it: the object's address as a 32-bit value.
 int32_t streamHandle(Stream* stream);
+
+// Every live stream.
+const HandleTable<Stream>& liveStreams();
 
 // The live stream that handle names, or null.
 Stream* findStream(int32_t handle);

@@ -1,9 +1,3 @@
 #include "io/stream_argument.h"
 
-#include "startup/runtime_error.h"
-
-Stream* streamArgument(int32_t handle) {
-    Stream* stream = findStream(handle);
-    if (!stream && debugMode) raiseRuntimeError("Stream does not exist");
-    return stream;
-}
+Stream* streamArgument(int32_t handle) { return liveStreams().argument(handle, "Stream does not exist"); }

@@ -4,7 +4,7 @@
 
 #include "core/rt_string.h"
 #include "host/host_runtime.h"
-#include "io/handle_table.h"
+#include "core/handle_table.h"
 #include "net/ipv4.h"
 #include "net/socket_timeouts.h"
 #include "net/sockets_commands.h"
@@ -26,17 +26,9 @@ int handleOf(Object* object) {
     return HandleTable<Object>::handleOf(object);
 }
 
-// The live object a handle names; in debug mode a handle that names none is the run-time error text.
-template <class Object>
-Object* argument(const HandleTable<Object>& table, int handle, const char* missing) {
-    Object* object = table.find(handle);
-    if (!object && debugMode) raiseRuntimeError(missing);
-    return object;
-}
-
-UdpStream* udpArgument(int handle) { return argument(udpTable, handle, "UDP Stream does not exist"); }
-TcpStream* tcpArgument(int handle) { return argument(tcpTable, handle, "TCP Stream does not exist"); }
-TcpServer* serverArgument(int handle) { return argument(serverTable, handle, "TCP Server does not exist"); }
+UdpStream* udpArgument(int handle) { return udpTable.argument(handle, "UDP Stream does not exist"); }
+TcpStream* tcpArgument(int handle) { return tcpTable.argument(handle, "TCP Stream does not exist"); }
+TcpServer* serverArgument(int handle) { return serverTable.argument(handle, "TCP Server does not exist"); }
 
 void closeUdp(UdpStream* stream) {
     udpTable.remove(stream);
