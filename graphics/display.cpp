@@ -24,14 +24,14 @@ GraphicsDisplay* GraphicsDisplay::create(int width, int height, const PixelForma
         return nullptr;
     }
     display->defaultFont_ = deferredFont(*display, "courier", 12, 0);
-    display->fonts_.insert(display->defaultFont_);
+    display->fonts_.add(display->defaultFont_);
     display->front_->setFont(display->defaultFont_);
     display->back_->setFont(display->defaultFont_);
     return display;
 }
 
 GraphicsDisplay::~GraphicsDisplay() {
-    for (Movie* movie : std::unordered_set<Movie*>(movies_)) closeMovie(movie);
+    while (Movie* movie = movies_.first()) closeMovie(movie);
     for (Font* font : fonts_) delete font;  // their canvases go with the canvas set
     for (Canvas* canvas : canvases_) delete canvas;
     delete back_;
@@ -52,7 +52,7 @@ Canvas* GraphicsDisplay::createCanvas(int width, int height, int flags) {
     Canvas* canvas = Canvas::create(width, height, format_, flags);
     if (!canvas) return nullptr;
     canvas->setFont(defaultFont_);
-    canvases_.insert(canvas);
+    canvases_.add(canvas);
     canvas->setClsColor(0);
     clearViewport(*canvas);
     return canvas;
@@ -61,13 +61,13 @@ Canvas* GraphicsDisplay::createCanvas(int width, int height, int flags) {
 Canvas* GraphicsDisplay::adoptCanvas(Canvas* canvas) {
     if (canvas) {
         canvas->setFont(defaultFont_);
-        canvases_.insert(canvas);
+        canvases_.add(canvas);
     }
     return canvas;
 }
 
 void GraphicsDisplay::freeCanvas(Canvas* canvas) {
-    if (!canvases_.erase(canvas)) return;
+    if (!canvases_.remove(canvas)) return;
     if (canvas == lastVerified_) lastVerified_ = nullptr;
     delete canvas;
 }
@@ -75,22 +75,22 @@ void GraphicsDisplay::freeCanvas(Canvas* canvas) {
 Canvas* GraphicsDisplay::verifyCanvas(Canvas* canvas) const {
     if (!canvas) return nullptr;
     if (canvas == front_ || canvas == back_ || canvas == lastVerified_) return canvas;
-    if (!canvases_.count(canvas)) return nullptr;
+    if (!canvases_.contains(canvas)) return nullptr;
     lastVerified_ = canvas;
     return canvas;
 }
 
 Font* GraphicsDisplay::loadFont(const std::string& name, int height, int style) {
     Font* font = rasteriseFont(*this, name, height, style);
-    if (font) fonts_.insert(font);
+    if (font) fonts_.add(font);
     return font;
 }
 
-Font* GraphicsDisplay::verifyFont(Font* font) const { return font && fonts_.count(font) ? font : nullptr; }
+Font* GraphicsDisplay::verifyFont(Font* font) const { return fonts_.contains(font) ? font : nullptr; }
 
 void GraphicsDisplay::freeFont(Font* font) {
     // The default font stays as long as the display: every canvas falls back on it.
-    if (font == defaultFont_ || !fonts_.erase(font)) return;
+    if (font == defaultFont_ || !fonts_.remove(font)) return;
     for (Canvas* canvas : canvases_)
         if (canvas->font() == font) canvas->setFont(defaultFont_);
     for (Canvas* buffer : {front_, back_})
@@ -102,14 +102,14 @@ void GraphicsDisplay::freeFont(Font* font) {
 
 Movie* GraphicsDisplay::openMovie(const std::string& programPath) {
     Movie* movie = Movie::open(*this, programPath);
-    if (movie) movies_.insert(movie);
+    if (movie) movies_.add(movie);
     return movie;
 }
 
-Movie* GraphicsDisplay::verifyMovie(Movie* movie) const { return movie && movies_.count(movie) ? movie : nullptr; }
+Movie* GraphicsDisplay::verifyMovie(Movie* movie) const { return movies_.contains(movie) ? movie : nullptr; }
 
 void GraphicsDisplay::closeMovie(Movie* movie) {
-    if (movies_.erase(movie)) delete movie;
+    if (movies_.remove(movie)) delete movie;
 }
 
 void GraphicsDisplay::flipBuffers() {

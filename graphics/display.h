@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 
+#include "core/handle_table.h"
 #include "graphics/pixel_format.h"
 
 class Canvas;
@@ -65,9 +65,9 @@ private:
     Canvas* front_ = nullptr;
     Canvas* back_ = nullptr;
     Font* defaultFont_ = nullptr;
-    std::unordered_set<Canvas*> canvases_;
+    HandleTable<Canvas> canvases_;
     mutable Canvas* lastVerified_ = nullptr;  // a live canvas, or null
-    std::unordered_set<Font*> fonts_;
-    std::unordered_set<Movie*> movies_;
+    HandleTable<Font> fonts_;
+    HandleTable<Movie> movies_;
     uint16_t gamma_[3][256];
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/handle_table.h"
 #include "graphics/display_drivers.h"
 
 class Canvas;
@@ -44,11 +45,12 @@ Canvas* bufferArgument(int handle, RtString* releasedOnError = nullptr);
 // Frees what belongs to the old display before it is replaced: images and the console's line canvas.
 void releaseDisplayObjects();
 
+// The object a handle from the program is the address of, live or not, and the handle of an object.
 template <class T>
 T* fromHandle(int handle) {
-    return reinterpret_cast<T*>(static_cast<intptr_t>(handle));
+    return HandleTable<T>::objectAt(handle);
 }
 template <class T>
 int toHandle(T* object) {
-    return static_cast<int>(reinterpret_cast<intptr_t>(object));
+    return HandleTable<T>::handleOf(object);
 }

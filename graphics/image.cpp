@@ -1,8 +1,8 @@
 #include "graphics/image.h"
 
-#include <unordered_set>
 #include <utility>
 
+#include "core/handle_table.h"
 #include "graphics/canvas.h"
 #include "graphics/display.h"
 #include "graphics/graphics_state.h"
@@ -10,8 +10,8 @@
 
 namespace {
 
-std::unordered_set<Image*>& liveImages() {
-    static std::unordered_set<Image*> images;
+HandleTable<Image>& liveImages() {
+    static HandleTable<Image> images;
     return images;
 }
 
@@ -22,7 +22,7 @@ void adoptFrame(Canvas& frame) { frame.keepOpaqueSpans(); }
 Image* addImage(std::vector<Canvas*> frames) {
     for (Canvas* frame : frames) adoptFrame(*frame);
     auto* image = new Image{std::move(frames)};
-    liveImages().insert(image);
+    liveImages().add(image);
     return image;
 }
 
@@ -35,7 +35,7 @@ void freeFrames(const std::vector<Canvas*>& frames) {
 Image* recentImages[2] = {nullptr, nullptr};
 
 void freeImage(Image* image) {
-    if (!liveImages().erase(image)) return;
+    if (!liveImages().remove(image)) return;
     for (Image*& recent : recentImages)
         if (recent == image) recent = nullptr;
     for (Canvas* frame : image->frames)
@@ -45,14 +45,14 @@ void freeImage(Image* image) {
 }
 
 void freeAllImages() {
-    while (!liveImages().empty()) freeImage(*liveImages().begin());
+    while (Image* image = liveImages().first()) freeImage(image);
 }
 
-bool isLiveImage(const Image* image) { return liveImages().count(const_cast<Image*>(image)) != 0; }
+bool isLiveImage(const Image* image) { return liveImages().contains(image); }
 
 const char* imageArgumentProblem(int handle, int frame) {
-    Image* image = fromHandle<Image>(handle);
-    if (!isLiveImage(image)) return "Image does not exist";
+    Image* image = liveImages().find(handle);
+    if (!image) return "Image does not exist";
     if (static_cast<unsigned>(frame) >= image->frames.size()) return "Image frame out of range";
     return nullptr;
 }
