@@ -5,6 +5,7 @@
 #include "audio/audio_driver.h"
 #include "audio/audio_values.h"
 #include "core/clock.h"
+#include "core/handle_table.h"
 #include "core/program_path.h"
 #include "host/host_runtime.h"
 #include "startup/runtime_error.h"
@@ -32,16 +33,11 @@ AudioDriver* startedDriver() {
     return host->openAudio(audioStart.programStart);
 }
 
-int handleOf(const void* object) { return static_cast<int>(reinterpret_cast<intptr_t>(object)); }
-
 // The Sound a handle names. In debug mode a handle that names none is a runtime error; otherwise it is
 // ignored (null), so a stale handle cannot reach freed memory.
 Sound* soundArgument(int handle) {
     AudioDriver* audio = driver();
-    auto* sound = reinterpret_cast<Sound*>(static_cast<intptr_t>(handle));
-    if (audio && audio->hasSound(sound)) return sound;
-    if (debugMode) raiseRuntimeError("Sound does not exist");
-    return nullptr;
+    return handleArgument(audio ? audio->findSound(handle) : nullptr, "Sound does not exist");
 }
 
 Channel* channelArgument(int handle) {
@@ -56,11 +52,11 @@ void prepareAudio() { audioStart = AudioStart{runClock().now(), false}; }
 int LoadSound(RtString* filename) {
     std::string path = takeString(filename);
     AudioDriver* audio = startedDriver();
-    return audio ? handleOf(audio->loadSound(resolveProgramPath(path))) : 0;
+    return audio ? toHandle(audio->loadSound(resolveProgramPath(path))) : 0;
 }
 
 void FreeSound(int sound) {
-    if (AudioDriver* audio = driver()) audio->freeSound(reinterpret_cast<Sound*>(static_cast<intptr_t>(sound)));
+    if (AudioDriver* audio = driver()) audio->freeSound(fromHandle<Sound>(sound));
 }
 
 void LoopSound(int sound) {
@@ -91,18 +87,18 @@ void SoundPan(int sound, float pan) {
 int PlaySound(int sound) {
     if (sound == 0) return 0;
     Sound* target = soundArgument(sound);
-    return target ? handleOf(target->driver->playSound(target)) : 0;
+    return target ? toHandle(target->driver->playSound(target)) : 0;
 }
 
 int PlayMusic(RtString* midifile) {
     std::string name = takeString(midifile);
     AudioDriver* audio = startedDriver();
-    return audio ? handleOf(audio->playMusic(name)) : 0;
+    return audio ? toHandle(audio->playMusic(name)) : 0;
 }
 
 int PlayCDTrack(int track, int mode) {
     AudioDriver* audio = startedDriver();
-    return audio ? handleOf(audio->playCdTrack(track, mode)) : 0;
+    return audio ? toHandle(audio->playCdTrack(track, mode)) : 0;
 }
 
 void StopChannel(int channel) {

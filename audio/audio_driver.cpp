@@ -51,12 +51,7 @@ AudioDriver::~AudioDriver() {
 
 void AudioDriver::remember(Channel* channel) {
     channels_.push_back(channel);
-    knownChannels_.insert(channel);
-}
-
-Channel* AudioDriver::channel(int handle) const {
-    auto* channel = reinterpret_cast<Channel*>(static_cast<intptr_t>(handle));
-    return knownChannels_.count(channel) ? channel : nullptr;
+    knownChannels_.add(channel);
 }
 
 Sound* AudioDriver::loadSound(const std::string& path) {
@@ -64,12 +59,12 @@ Sound* AudioDriver::loadSound(const std::string& path) {
     if (!sample) return nullptr;
     sound::SampleDefaults defaults = sound::sampleDefaults(sample);
     auto* loaded = new Sound{this, true, defaults.frequency, defaults.volume, defaults.pan, defaults.priority, sample};
-    sounds_.insert(loaded);
+    sounds_.add(loaded);
     return loaded;
 }
 
 void AudioDriver::freeSound(Sound* sound) {
-    if (!sounds_.erase(sound)) return;
+    if (!sounds_.remove(sound)) return;
     sound::freeSample(sound->sample);
     delete sound;
 }

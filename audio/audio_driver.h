@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "audio/channel.h"
 #include "audio/clocked_mix.h"
 #include "audio/sound.h"
+#include "core/handle_table.h"
 
 class AudioDriver {
 public:
@@ -23,12 +23,13 @@ public:
 
     Sound* loadSound(const std::string& path);
     void freeSound(Sound* sound);
-    bool hasSound(Sound* sound) const { return sounds_.count(sound) != 0; }
+    // The live sound a handle names, or null.
+    Sound* findSound(int handle) const { return sounds_.find(handle); }
     Channel* playSound(Sound* sound);
     Channel* playMusic(const std::string& name);
     Channel* playCdTrack(int track, int mode);
     // The channel a handle names; null for 0 and for anything that is not a channel.
-    Channel* channel(int handle) const;
+    Channel* channel(int handle) const { return knownChannels_.find(handle); }
 
 private:
     AudioDriver();
@@ -36,11 +37,11 @@ private:
     SoundChannel* takePooledChannel();
     void remember(Channel* channel);
 
-    std::unordered_set<Sound*> sounds_;
+    HandleTable<Sound> sounds_;
     std::vector<SoundChannel*> pool_;
     size_t nextSlot_ = 0;
     std::vector<Channel*> channels_;  // every channel made, oldest first
-    std::unordered_set<const Channel*> knownChannels_;
+    HandleTable<Channel> knownChannels_;
     std::unordered_map<std::string, MusicSourceChannel*> musicCache_;
     CdChannel* cd_;
     std::unique_ptr<ClockedMix> clockedMix_;  // under a virtual clock

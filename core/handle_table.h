@@ -11,6 +11,14 @@
 
 #include "startup/runtime_error.h"
 
+// A command's handle argument once looked up: the live object, or null when the handle names none, which in
+// debug mode is the runtime error missing.
+template <class Object>
+Object* handleArgument(Object* live, const char* missing) {
+    if (!live && debugMode) raiseRuntimeError(missing);
+    return live;
+}
+
 template <class Object>
 class HandleTable {
 public:
@@ -29,13 +37,8 @@ public:
     // The live object that handle names, or null.
     Object* find(int32_t handle) const { return contains(objectAt(handle)) ? objectAt(handle) : nullptr; }
 
-    // The live object that handle names; when there is none, missing is the runtime error in debug mode and
-    // the result is null otherwise.
-    Object* argument(int32_t handle, const char* missing) const {
-        Object* object = find(handle);
-        if (!object && debugMode) raiseRuntimeError(missing);
-        return object;
-    }
+    // The live object that handle names, by the rule of handleArgument.
+    Object* argument(int32_t handle, const char* missing) const { return handleArgument(find(handle), missing); }
 
     bool empty() const { return objects_.empty(); }
     // Any live object, for shutdown loops that free every object in turn.
@@ -47,3 +50,13 @@ public:
 private:
     std::unordered_set<Object*> objects_;
 };
+
+// The handle of an object, and the object a handle is the address of (live or not: look it up before use).
+template <class Object>
+int32_t toHandle(const Object* object) {
+    return HandleTable<Object>::handleOf(object);
+}
+template <class Object>
+Object* fromHandle(int32_t handle) {
+    return HandleTable<Object>::objectAt(handle);
+}

@@ -44,13 +44,3 @@ Canvas* bufferArgument(int handle, RtString* releasedOnError = nullptr);
 
 // Frees what belongs to the old display before it is replaced: images and the console's line canvas.
 void releaseDisplayObjects();
-
-// The object a handle from the program is the address of, live or not, and the handle of an object.
-template <class T>
-T* fromHandle(int handle) {
-    return HandleTable<T>::objectAt(handle);
-}
-template <class T>
-int toHandle(T* object) {
-    return HandleTable<T>::handleOf(object);
-}

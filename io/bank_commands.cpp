@@ -42,7 +42,7 @@ int CreateBank(int size) {
     Bank* bank = createBank(size);
     if (!bank) return 0;
     bankTable.add(bank);
-    return HandleTable<Bank>::handleOf(bank);
+    return toHandle(bank);
 }
 
 void FreeBank(int bank) {
@@ -131,6 +131,6 @@ int CallDLL(RtString* dllName, RtString* funcName, int inBank, int outBank) {
 
 // Loaded libraries go too: nothing can call into them once the banks are gone.
 void stopBanks() {
-    while (Bank* bank = bankTable.first()) FreeBank(HandleTable<Bank>::handleOf(bank));
+    while (Bank* bank = bankTable.first()) FreeBank(toHandle(bank));
     unloadLibraries();
 }

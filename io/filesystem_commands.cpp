@@ -26,7 +26,7 @@ int openFileStream(RtString* filename, FileStream::Mode mode) {
     FileStream* file = FileStream::open(resolveProgramPath(takeString(filename)), mode);
     if (!file) return 0;
     fileTable.add(file);
-    return HandleTable<FileStream>::handleOf(file);
+    return toHandle(file);
 }
 
 void closeFileStream(FileStream* file) {
@@ -64,7 +64,7 @@ int SeekFile(int fileStream, int pos) {
 int ReadDir(RtString* dirname) {
     std::string name = takeString(dirname);
     Dir* dir = fileSystem ? fileSystem->openDir(name) : nullptr;
-    return HandleTable<Dir>::handleOf(dir);
+    return toHandle(dir);
 }
 
 void CloseDir(int dir) {
@@ -73,8 +73,7 @@ void CloseDir(int dir) {
 }
 
 RtString* NextFile(int dir) {
-    Dir* live = fileSystem ? fileSystem->findDir(dir) : nullptr;
-    if (!live && debugMode) raiseRuntimeError("Directory does not exist");
+    Dir* live = handleArgument(fileSystem ? fileSystem->findDir(dir) : nullptr, "Directory does not exist");
     return newString(live ? live->next() : std::string());
 }
 

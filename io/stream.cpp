@@ -13,7 +13,7 @@ Stream::Stream() { streamTable().add(this); }
 
 Stream::~Stream() { streamTable().remove(this); }
 
-int32_t streamHandle(Stream* stream) { return HandleTable<Stream>::handleOf(stream); }
+int32_t streamHandle(Stream* stream) { return toHandle(stream); }
 
 const HandleTable<Stream>& liveStreams() { return streamTable(); }
 

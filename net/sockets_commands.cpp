@@ -21,11 +21,6 @@ HandleTable<TcpServer> serverTable;
 std::vector<uint32_t> hostAddresses;  // from the last CountHostIPs
 SocketTimeouts timeouts;
 
-template <class Object>
-int handleOf(Object* object) {
-    return HandleTable<Object>::handleOf(object);
-}
-
 UdpStream* udpArgument(int handle) { return udpTable.argument(handle, "UDP Stream does not exist"); }
 TcpStream* tcpArgument(int handle) { return tcpTable.argument(handle, "TCP Stream does not exist"); }
 TcpServer* serverArgument(int handle) { return serverTable.argument(handle, "TCP Server does not exist"); }
@@ -68,7 +63,7 @@ int HostIP(int hostIndex) {
 int CreateUDPStream(int port) {
     UdpStream* stream = UdpStream::create(port);
     if (stream) udpTable.add(stream);
-    return handleOf(stream);
+    return toHandle(stream);
 }
 
 void CloseUDPStream(int udpStream) {
@@ -109,7 +104,7 @@ void UDPTimeouts(int recvTimeout) { timeouts.udpReceive = recvTimeout; }
 int OpenTCPStream(RtString* server, int serverPort, int localPort) {
     TcpStream* stream = TcpStream::open(takeString(server), serverPort, localPort);
     if (stream) tcpTable.add(stream);
-    return handleOf(stream);
+    return toHandle(stream);
 }
 
 void CloseTCPStream(int tcpStream) {
@@ -119,7 +114,7 @@ void CloseTCPStream(int tcpStream) {
 int CreateTCPServer(int port) {
     TcpServer* server = TcpServer::create(port);
     if (server) serverTable.add(server);
-    return handleOf(server);
+    return toHandle(server);
 }
 
 void CloseTCPServer(int tcpServer) {
@@ -132,7 +127,7 @@ int AcceptTCPStream(int tcpServer) {
     TcpServer* server = serverArgument(tcpServer);
     TcpStream* stream = server ? server->accept(timeouts.tcpAccept) : nullptr;
     if (stream) tcpTable.add(stream);
-    return handleOf(stream);
+    return toHandle(stream);
 }
 
 int TCPStreamIP(int tcpStream) {
