@@ -5,7 +5,7 @@
 #include "audio/audio_driver.h"
 #include "audio/audio_values.h"
 #include "core/clock.h"
-#include "core/handle_table.h"
+#include "core/handle_argument.h"
 #include "core/program_path.h"
 #include "host/host_runtime.h"
 #include "startup/runtime_error.h"

@@ -4,27 +4,15 @@
 // points to, so a stale or made-up handle cannot reach freed memory.
 //
 // Every command looks its handles up, in every mode. What a handle that names nothing does is the command's
-// to say; argument() is the usual rule: a runtime error in debug mode, and otherwise nothing (null).
+// to say; handleArgument (core/handle_argument.h) is the usual rule.
 #pragma once
 #include <cstdint>
 #include <unordered_set>
 
-#include "startup/runtime_error.h"
-
-// A command's handle argument once looked up: the live object, or null when the handle names none, which in
-// debug mode is the runtime error missing.
-template <class Object>
-Object* handleArgument(Object* live, const char* missing) {
-    if (!live && debugMode) raiseRuntimeError(missing);
-    return live;
-}
-
 template <class Object>
 class HandleTable {
 public:
-    static int32_t handleOf(const Object* object) {
-        return static_cast<int32_t>(reinterpret_cast<uintptr_t>(object));
-    }
+    static int32_t handleOf(const Object* object) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(object)); }
     static Object* objectAt(int32_t handle) {
         return reinterpret_cast<Object*>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)));
     }
@@ -37,10 +25,6 @@ public:
     // The live object that handle names, or null.
     Object* find(int32_t handle) const { return contains(objectAt(handle)) ? objectAt(handle) : nullptr; }
 
-    // The live object that handle names, by the rule of handleArgument.
-    Object* argument(int32_t handle, const char* missing) const { return handleArgument(find(handle), missing); }
-
-    bool empty() const { return objects_.empty(); }
     // Any live object, for shutdown loops that free every object in turn.
     Object* first() const { return objects_.empty() ? nullptr : *objects_.begin(); }
 

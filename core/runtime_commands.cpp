@@ -9,6 +9,7 @@
 
 #include "core/clock.h"
 #include "core/frame_timer.h"
+#include "core/handle_table.h"
 #include "core/rt_string.h"
 #include "core/runtime_commands.h"
 #include "core/system_property.h"
@@ -89,7 +90,7 @@ int CreateTimer(int hertz) {
         // No thread to tick on: reported below, outside the handler.
     }
     if (!timer) raiseRuntimeError("Unable to create timer");
-    return static_cast<int>(reinterpret_cast<intptr_t>(timer));
+    return toHandle(timer);
 }
 
 int WaitTimer(int timer) {

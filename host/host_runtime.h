@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/handle_table.h"
 #include "host/driver_slot.h"
 
 class DebugHost;
@@ -115,7 +116,7 @@ private:
     std::string title_;
     std::string closePrompt_;
     std::vector<int> children_;  // processes started by shellExecute, reaped once they end
-    std::vector<FrameTimer*> timers_;  // owned
+    HandleTable<FrameTimer> timers_;  // owned
     AudioSlot audio_;
     FileSystemSlot fileSystem_;
     InputSlot input_;

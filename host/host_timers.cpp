@@ -1,29 +1,20 @@
 // The host's set of frame timers.
-#include <algorithm>
-
 #include "core/clock.h"
 #include "core/frame_timer.h"
 #include "host/host_runtime.h"
 
 FrameTimer* HostRuntime::createTimer(int hertz) {
-    timers_.push_back(runClock().createTimer(hertz).release());
-    return timers_.back();
+    FrameTimer* timer = runClock().createTimer(hertz).release();
+    timers_.add(timer);
+    return timer;
 }
 
-FrameTimer* HostRuntime::findTimer(int handle) const {
-    for (FrameTimer* timer : timers_)
-        if (reinterpret_cast<intptr_t>(timer) == handle) return timer;
-    return nullptr;
-}
+FrameTimer* HostRuntime::findTimer(int handle) const { return timers_.find(handle); }
 
 void HostRuntime::freeTimer(FrameTimer* timer) {
-    auto found = std::find(timers_.begin(), timers_.end(), timer);
-    if (found == timers_.end()) return;
-    timers_.erase(found);
-    delete timer;
+    if (timers_.remove(timer)) delete timer;
 }
 
 void HostRuntime::freeAllTimers() {
-    for (FrameTimer* timer : timers_) delete timer;
-    timers_.clear();
+    while (FrameTimer* timer = timers_.first()) freeTimer(timer);
 }

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/handle_argument.h"
 #include "core/rt_string.h"
 #include "io/bank.h"
 #include "io/bank_commands.h"
 #include "io/byte_layout.h"
-#include "core/handle_table.h"
 #include "io/library_call.h"
 #include "io/stream_argument.h"
 #include "startup/runtime_error.h"
@@ -17,7 +17,7 @@ namespace {
 
 HandleTable<Bank> bankTable;
 
-Bank* bankArgument(int handle) { return bankTable.argument(handle, "vnBank does not exist"); }
+Bank* bankArgument(int handle) { return handleArgument(bankTable, handle, "vnBank does not exist"); }
 
 // The start of count bytes at offset in bank, or null when they do not all lie inside it.
 uint8_t* bankBytes(Bank* bank, int offset, int count) {

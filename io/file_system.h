@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "io/dir.h"
 #include "core/handle_table.h"
+#include "io/dir.h"
 
 class FileSystem {
 public:

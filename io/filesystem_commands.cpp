@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/handle_argument.h"
 #include "core/program_path.h"
 #include "core/rt_string.h"
 #include "host/host_runtime.h"
@@ -13,7 +14,6 @@
 #include "io/file_stream.h"
 #include "io/file_system.h"
 #include "io/filesystem_commands.h"
-#include "core/handle_table.h"
 #include "io/name_search.h"
 #include "startup/runtime_error.h"
 

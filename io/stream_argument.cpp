@@ -1,3 +1,5 @@
 #include "io/stream_argument.h"
 
-Stream* streamArgument(int32_t handle) { return liveStreams().argument(handle, "Stream does not exist"); }
+#include "core/handle_argument.h"
+
+Stream* streamArgument(int32_t handle) { return handleArgument(liveStreams(), handle, "Stream does not exist"); }

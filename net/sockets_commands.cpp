@@ -2,9 +2,9 @@
 // them with the stream commands; creation failures give 0 and transfer failures show in Eof.
 #include <vector>
 
+#include "core/handle_argument.h"
 #include "core/rt_string.h"
 #include "host/host_runtime.h"
-#include "core/handle_table.h"
 #include "net/ipv4.h"
 #include "net/socket_timeouts.h"
 #include "net/sockets_commands.h"
@@ -21,9 +21,9 @@ HandleTable<TcpServer> serverTable;
 std::vector<uint32_t> hostAddresses;  // from the last CountHostIPs
 SocketTimeouts timeouts;
 
-UdpStream* udpArgument(int handle) { return udpTable.argument(handle, "UDP Stream does not exist"); }
-TcpStream* tcpArgument(int handle) { return tcpTable.argument(handle, "TCP Stream does not exist"); }
-TcpServer* serverArgument(int handle) { return serverTable.argument(handle, "TCP Server does not exist"); }
+UdpStream* udpArgument(int handle) { return handleArgument(udpTable, handle, "UDP Stream does not exist"); }
+TcpStream* tcpArgument(int handle) { return handleArgument(tcpTable, handle, "TCP Stream does not exist"); }
+TcpServer* serverArgument(int handle) { return handleArgument(serverTable, handle, "TCP Server does not exist"); }
 
 void closeUdp(UdpStream* stream) {
     udpTable.remove(stream);
