@@ -31,11 +31,11 @@ std::string windowSize(const std::string& name) {
     return at == std::string::npos ? "unknown" : geometry.out.substr(at + 10, geometry.out.find('\n', at) - at - 10);
 }
 
-// Waits until the window has the size, ten seconds at most, or until the program could not open a window;
-// the size it had last.
+// Waits until the window has the size, thirty seconds at most (a loaded machine compiles and starts the
+// program slowly), or until the program could not open a window; the size it had last.
 std::string awaitWindowSize(const std::string& name, const std::string& wanted, const ChildProcess& program) {
     std::string size;
-    for (int tries = 0; tries < 200 && (size = windowSize(name)) != wanted; ++tries) {
+    for (int tries = 0; tries < 600 && (size = windowSize(name)) != wanted; ++tries) {
         if (program.errorSoFar().find("Unable to open the window system") != std::string::npos) break;
         usleep(50 * 1000);
     }
