@@ -43,8 +43,9 @@ void fillRows(PixelRect target, int width, int height, uint32_t pixel) {
     for (int y = 0; y < height; ++y) fillRow<bytesPerPixel>(target.pixels + y * target.pitch, bytes, pixel, pattern);
 }
 
-// Rows that do not overlap: vector loads and stores, without a library call per row.
-void copyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
+// Copies the whole 64-byte blocks at the start of an area that does not overlap the target, four vectors at
+// a time; returns the bytes copied.
+inline size_t copyBlocksOf64(uint8_t* to, const uint8_t* from, size_t bytes) {
     size_t i = 0;
     for (; i + 64 <= bytes; i += 64) {
         __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
@@ -56,6 +57,12 @@ void copyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
     }
+    return i;
+}
+
+// Rows that do not overlap: vector loads and stores, without a library call per row.
+void copyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
+    size_t i = copyBlocksOf64(to, from, bytes);
     for (; i + 16 <= bytes; i += 16)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
     if (i < bytes) std::memcpy(to + i, from + i, bytes - i);
@@ -234,17 +241,7 @@ inline void copySpanBytes(uint8_t* to, const uint8_t* from, size_t bytes) {
     if (bytes >= 1024) {
         std::memcpy(to, from, bytes);  // long runs: the C library's copy, tuned to the processor's caches
     } else if (bytes >= 16) {
-        size_t i = 0;
-        for (; i + 64 <= bytes; i += 64) {
-            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
-            __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 32));
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 48));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 16), b);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
-        }
+        size_t i = copyBlocksOf64(to, from, bytes);
         for (; i + 16 < bytes; i += 16) {
             __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);

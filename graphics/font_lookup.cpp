@@ -20,12 +20,15 @@ bool findFontFace(const std::string& family, bool bold, bool italic, FontFaceFil
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return false;
-    FcChar8* file = nullptr;
+    FcChar8 *file = nullptr, *chosen = nullptr;
     int index = 0;
     bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
     if (found) {
         face.path = reinterpret_cast<const char*>(file);
         face.index = FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
+        face.family = FcPatternGetString(match, FC_FAMILY, 0, &chosen) == FcResultMatch && chosen
+                          ? reinterpret_cast<const char*>(chosen)
+                          : "";
     }
     FcPatternDestroy(match);
     return found;

@@ -6,6 +6,7 @@
 struct FontFaceFile {
     std::string path;
     int index = 0;
+    std::string family;  // the family fontconfig chose
 };
 
 // The installed face that best matches the family name, weight and slant; false only when fontconfig has

@@ -66,29 +66,18 @@ int ReadAvail(int stream) {
     return live ? live->avail() : 0;
 }
 
-int ReadByte(int stream) {
+// A value of the given size, read as its loader says; missing bytes read as zero.
+template <class Value>
+Value readSized(int stream, int size, Value (*load)(const uint8_t*)) {
     uint8_t bytes[4] = {};
-    readValue(stream, bytes, 1);
-    return loadByte(bytes);
+    readValue(stream, bytes, size);
+    return load(bytes);
 }
 
-int ReadShort(int stream) {
-    uint8_t bytes[4] = {};
-    readValue(stream, bytes, 2);
-    return loadShort(bytes);
-}
-
-int ReadInt(int stream) {
-    uint8_t bytes[4] = {};
-    readValue(stream, bytes, 4);
-    return loadInt(bytes);
-}
-
-float ReadFloat(int stream) {
-    uint8_t bytes[4] = {};
-    readValue(stream, bytes, 4);
-    return loadFloat(bytes);
-}
+int ReadByte(int stream) { return readSized(stream, 1, loadByte); }
+int ReadShort(int stream) { return readSized(stream, 2, loadShort); }
+int ReadInt(int stream) { return readSized(stream, 4, loadInt); }
+float ReadFloat(int stream) { return readSized(stream, 4, loadFloat); }
 
 // A length, then that many bytes. When fewer bytes follow than the length claims, the result is the bytes
 // that are there; a negative length gives the empty string.

@@ -1,5 +1,7 @@
 #include "tools/vorn/bundle_fonts.h"
 
+#include "graphics/font_lookup.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
@@ -14,32 +16,6 @@ namespace {
 // The runtime's own font ("courier") and the families programs name most, with the generic ones.
 const char* const askedFamilies[] = {"courier",  "courier new", "arial", "helvetica", "times new roman", "times",
                                      "verdana",  "tahoma",      "sans",  "serif",     "monospace"};
-
-struct Face {
-    std::string file;
-    std::string family;
-};
-
-bool matchFace(const char* family, bool bold, bool italic, Face& face) {
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return false;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-    FcChar8 *file = nullptr, *matched = nullptr;
-    bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-                 FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch;
-    if (found) face = {reinterpret_cast<const char*>(file), reinterpret_cast<const char*>(matched)};
-    FcPatternDestroy(match);
-    return found;
-}
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -60,9 +36,9 @@ std::string writeBundleFonts(const std::string& folder) {
     std::map<std::string, std::string> familyOf;  // asked family -> family chosen
     for (const char* asked : askedFamilies) {
         for (int style = 0; style < 4; ++style) {
-            Face face;
-            if (!matchFace(asked, style & 1, style & 2, face)) continue;
-            files.insert(face.file);
+            FontFaceFile face;
+            if (!findFontFace(asked, style & 1, style & 2, face)) continue;
+            files.insert(face.path);
             if (style == 0) familyOf[asked] = face.family;
         }
     }
