@@ -116,29 +116,18 @@ RtString* ReadLine(int stream) {
     return takeCollected();
 }
 
-void WriteByte(int stream, int value) {
+// A value of the given size, laid out as its storer says.
+template <class Value>
+void writeSized(int stream, int size, Value value, void (*store)(uint8_t*, Value)) {
     uint8_t bytes[4];
-    storeByte(bytes, value);
-    writeValue(stream, bytes, 1);
+    store(bytes, value);
+    writeValue(stream, bytes, size);
 }
 
-void WriteShort(int stream, int value) {
-    uint8_t bytes[4];
-    storeShort(bytes, value);
-    writeValue(stream, bytes, 2);
-}
-
-void WriteInt(int stream, int value) {
-    uint8_t bytes[4];
-    storeInt(bytes, value);
-    writeValue(stream, bytes, 4);
-}
-
-void WriteFloat(int stream, float value) {
-    uint8_t bytes[4];
-    storeFloat(bytes, value);
-    writeValue(stream, bytes, 4);
-}
+void WriteByte(int stream, int value) { writeSized(stream, 1, value, storeByte); }
+void WriteShort(int stream, int value) { writeSized(stream, 2, value, storeShort); }
+void WriteInt(int stream, int value) { writeSized(stream, 4, value, storeInt); }
+void WriteFloat(int stream, float value) { writeSized(stream, 4, value, storeFloat); }
 
 void WriteString(int stream, RtString* string) {
     if (Stream* live = streamArgument(stream)) {
