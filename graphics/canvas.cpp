@@ -46,7 +46,7 @@ Canvas::Canvas(int width, int height, const PixelFormat& format, int flags, uint
       format_(format),
       pixels_(pixels),
       pitch_(pitch),
-      maskWordsPerRow_((width + 31) / 32),
+      mask_(width, height),
       bounds_{0, 0, width, height},
       viewport_{0, 0, width, height} {
     maskPixel_ = format_.toPixel(0x00000000);
@@ -64,14 +64,14 @@ bool Canvas::lock() {
 }
 
 void Canvas::unlock() {
-    if (lockCount_ == 1 && modCount_ != modCountAtLock_ && !collisionMask_.empty()) updateMask(bounds_);
+    if (lockCount_ == 1 && modCount_ != modCountAtLock_ && mask_.built()) updateMask(bounds_);
     if (lockCount_ > 0) --lockCount_;
 }
 
 void Canvas::markModified(const IntRect& rect) {
     ++modCount_;
     if (spans_) spans_->rowsChanged(rect.top, rect.bottom);
-    if (!collisionMask_.empty()) updateMask(rect);
+    if (mask_.built()) updateMask(rect);
 }
 
 void Canvas::keepOpaqueSpans() {
@@ -141,31 +141,12 @@ void Canvas::blit(int x, int y, const Canvas& source, int sourceX, int sourceY, 
     markModified(d);
 }
 
-void Canvas::buildCollisionMask() {
-    collisionMask_.assign(static_cast<size_t>(maskWordsPerRow_) * height(), 0);
-    updateMask(bounds_);
+void Canvas::prepareCollisionMask() {
+    if (!mask_.built()) mask_.build(pixels_, pitch_, format_, maskColor() & 0x00FFFFFF);
+    mask_.refreshBox();
 }
 
-void Canvas::updateMask(const IntRect& rect) {
-    IntRect r = rect.intersect(bounds_);
-    if (r.empty() || collisionMask_.empty()) return;
-    uint32_t key = format_.toArgb(maskPixel_) & 0x00FFFFFF;
-    int firstWord = r.left / 32;
-    int endWord = (r.right + 31) / 32;
-    int bpp = format_.bytesPerPixel;
-    for (int y = r.top; y < r.bottom; ++y) {
-        const uint8_t* row = pixels_ + y * pitch_;
-        uint32_t* words = collisionMask_.data() + y * maskWordsPerRow_;
-        for (int w = firstWord; w < endWord; ++w) {
-            int x0 = w * 32;
-            int count = std::min(32, width() - x0);  // columns past the width stay 0
-            uint32_t bits = 0;
-            for (int i = 0; i < count; ++i)
-                bits |= uint32_t((format_.load(row + (x0 + i) * bpp) & 0x00FFFFFF) != key) << (31 - i);
-            words[w] = bits;
-        }
-    }
-}
+void Canvas::updateMask(const IntRect& rect) { mask_.update(rect, pixels_, pitch_, format_, maskColor() & 0x00FFFFFF); }
 
 void Canvas::swapPixels(Canvas& other) {
     std::swap(pixels_, other.pixels_);

@@ -1,12 +1,13 @@
 // A canvas: every drawing target (display buffers, image frames, font atlases, the console line). It owns
 // its pixels in one of the pixel formats and adds nested locking, a drawing origin, a clipping viewport,
 // an image handle, the drawing, clear and mask colours, the current font, a modification counter, a
-// lazily built one-bit collision mask and, for image frames, the opaque spans that keyed drawing copies.
+// lazily built collision mask and, for image frames, the opaque spans that keyed drawing copies.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "graphics/collision_mask.h"
 #include "graphics/opaque_spans.h"
 #include "graphics/pixel_format.h"
 #include "graphics/rect.h"
@@ -93,13 +94,14 @@ public:
     // (solid false) copies leave the target unchanged where the source equals its mask pixel.
     void blit(int x, int y, const Canvas& source, int sourceX, int sourceY, int width, int height, bool solid);
 
-    // The one-bit collision mask: row y starts at word y * maskWordsPerRow(), pixel x is bit 31 - x % 32
-    // of word x / 32, set where the pixel's RGB differs from the mask colour's. Built on first use.
-    const uint32_t* collisionMask() {
-        if (collisionMask_.empty()) buildCollisionMask();
-        return collisionMask_.data();
+    // The collision mask (graphics/collision_mask.h), built on first use and kept current from then on.
+    const CollisionMask& collisionMask() {
+        if (!mask_.ready()) prepareCollisionMask();
+        return mask_;
     }
-    int maskWordsPerRow() const { return maskWordsPerRow_; }
+    // The mask when it can be read as it is, else null (collisionMask then makes it ready): the collision
+    // commands' quick path, which calls nothing.
+    const CollisionMask* readyCollisionMask() const { return mask_.ready() ? &mask_ : nullptr; }
     void updateMask(const IntRect& rect);
 
     // Keyed drawing of this canvas (an image frame, drawn many times) copies runs of opaque pixels: the
@@ -112,7 +114,7 @@ public:
 
 private:
     Canvas(int width, int height, const PixelFormat& format, int flags, uint8_t* pixels, int pitch);
-    void buildCollisionMask();
+    void prepareCollisionMask();
 
     int flags_;
     PixelFormat format_;
@@ -122,8 +124,7 @@ private:
     int modCount_ = 0;
     int lockCount_ = 0;
     int modCountAtLock_ = 0;
-    int maskWordsPerRow_;
-    std::vector<uint32_t> collisionMask_;
+    CollisionMask mask_;
     std::unique_ptr<OpaqueSpans> spans_;  // refreshed by keyed draws, which take the canvas as a const source
     IntRect bounds_;
     Font* font_ = nullptr;

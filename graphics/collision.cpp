@@ -1,8 +1,10 @@
 // The overlap and collision tests. A frame tested at (x, y) lies at (x - handleX, y - handleY); no origin or
-// viewport takes part. Pixel-exact tests compare the frames' collision masks, building a mask the first time
-// a frame is tested: frames up to 64 pixels wide several rows at a time with one shift and AND each, wider
-// ones 32 pixels at a time. The tests and their commands share this unit so that the commands, which games
-// call dozens of times a frame, compile into one straight path.
+// viewport takes part. Pixel-exact tests compare the frames' collision masks (graphics/collision_mask.h)
+// within the part where their opaque boxes meet: masks one word wide two rows at a time with one shift and
+// AND, wider ones a word at a time. The tests and their commands share this unit so that the commands, which
+// games call dozens of times a frame, compile into one straight path: with both images recently used and
+// their masks ready, a command calls nothing; anything else (a handle to look up in full, a mask to build
+// or bring up to date) goes through the command's full path.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -20,91 +22,49 @@ bool rectsOverlap(int64_t ax, int64_t ay, int64_t aw, int64_t ah, int64_t bx, in
     return bx < ax + aw && ax < bx + bw && by < ay + ah && ay < by + bh;
 }
 
-// Pixel x of a mask row is bit 31 - x % 32 of word x / 32: the most significant bit is the leftmost pixel.
-// Bits of columns at or past a canvas's width are 0, so two masks ANDed never meet outside both frames and
-// no test needs to cut them off.
-constexpr uint32_t fromColumn(int k) { return 0xFFFFFFFFu >> k; }           // columns k..31 of a word
-constexpr uint32_t throughColumn(int k) { return 0xFFFFFFFFu << (31 - k); }  // columns 0..k of a word
-
-// A row of a mask at most 64 pixels wide (one or two words) as one 64-bit value, leftmost pixel highest.
-template <int words>
-inline uint64_t narrowRow(const uint32_t* row) {
-    return uint64_t(row[0]) << 32 | (words == 2 ? row[1] : 0);
-}
-
-// Two rows of a mask at most 64 pixels wide as the two 64-bit lanes of a vector, leftmost pixel highest.
-template <int words>
-inline __m128i twoNarrowRows(const uint32_t* rows) {
-    if (words == 2) return _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows)), 0xB1);
-    return _mm_unpacklo_epi32(_mm_setzero_si128(), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows)));
-}
-
+inline __m128i oneRow(const uint64_t* row) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)); }
+inline __m128i twoRows(const uint64_t* rows) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows)); }
 inline bool anyBit(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0xFFFF; }
 
-// Masks one word wide: four rows at a time, each right word shifted by dx and ANDed with the left word.
-bool singleWordMasksMeet(const uint32_t* left, const uint32_t* right, int rows, unsigned dx) {
-    const __m128i shift = _mm_cvtsi32_si128(int(dx));
-    int row = 0;
-    for (; row + 4 <= rows; row += 4) {
-        __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + row));
-        __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(right + row));
-        if (anyBit(_mm_and_si128(_mm_srl_epi32(r, shift), l))) return true;
-    }
-    for (; row < rows; ++row)
-        if ((right[row] >> dx) & left[row]) return true;
-    return false;
+// Masks one word wide: each row of left ANDed with the row of right beside it shifted by dx, two rows at a
+// time.
+__attribute__((always_inline)) inline bool narrowMasksMeet(const uint64_t* left, const uint64_t* right, int rows, int dx) {
+    const __m128i shift = _mm_cvtsi32_si128(dx);
+    for (; rows >= 2; rows -= 2, left += 2, right += 2)
+        if (anyBit(_mm_and_si128(twoRows(left), _mm_sll_epi64(twoRows(right), shift)))) return true;
+    return rows && anyBit(_mm_and_si128(oneRow(left), _mm_sll_epi64(oneRow(right), shift)));
 }
 
-// Masks at most 64 pixels wide, one of them two words: two rows at a time as 64-bit lanes, one shift and
-// one AND a row pair.
-template <int leftWords, int rightWords>
-bool narrowMasksMeet(const uint32_t* left, const uint32_t* right, int rows, unsigned dx) {
-    const __m128i shift = _mm_cvtsi32_si128(int(dx));
-    for (; rows >= 2; rows -= 2, left += 2 * leftWords, right += 2 * rightWords)
-        if (anyBit(_mm_and_si128(_mm_srl_epi64(twoNarrowRows<rightWords>(right), shift),
-                                 twoNarrowRows<leftWords>(left))))
-            return true;
-    return rows == 1 && ((narrowRow<rightWords>(right) >> dx) & narrowRow<leftWords>(left));
-}
-
-// Wider masks: right's words shifted into line with left's words, the bits each pushes out carried into
-// the next; right's words are read only where they hold overlap columns, so no read goes past a row.
-bool wideMasksMeet(const uint32_t* left, int leftStride, int leftWidth, const uint32_t* right, int rightStride,
-                   int rightWidth, int rows, unsigned dx) {
-    const unsigned shift = dx % 32;
-    left += dx / 32;
-    // Words of left that the overlap touches, and of right that hold overlap columns.
-    const unsigned leftWords = (std::min<unsigned>(leftWidth, dx + rightWidth) - 1) / 32 - dx / 32 + 1;
-    const unsigned rightWords = std::min<unsigned>(unsigned(rightStride), (unsigned(leftWidth) - dx + 31) / 32);
-    for (int row = 0; row < rows; ++row, left += leftStride, right += rightStride) {
-        uint32_t carry = 0;
-        unsigned j = 0;
-        for (; j < rightWords; ++j) {
-            uint32_t w = right[j];
-            if (((w >> shift) | carry) & left[j]) return true;
-            carry = shift ? w << (32 - shift) : 0;
+// Wider masks, over left's columns first .. last of each row: right's words shifted into line with left's,
+// the bits each pushes out carried into the next; right's words are read only where they exist.
+bool wideMasksMeet(const uint64_t* left, int leftStride, const uint64_t* right, int rightStride, int rows,
+                   int dx, int firstColumn, int lastColumn) {
+    const __m128i shift = _mm_cvtsi32_si128(dx % 64), back = _mm_cvtsi32_si128(64 - dx % 64);  // 64: none
+    const int first = firstColumn / 64, last = lastColumn / 64, firstRight = first - dx / 64;  // firstColumn >= dx
+    for (; rows > 0; --rows, left += leftStride, right += rightStride) {
+        __m128i carry = firstRight > 0 ? _mm_srl_epi64(oneRow(right + firstRight - 1), back) : _mm_setzero_si128();
+        __m128i meet = _mm_setzero_si128();
+        int j = first;
+        for (int k = firstRight; j <= last && k < rightStride; ++j, ++k) {
+            const __m128i word = oneRow(right + k);
+            meet = _mm_or_si128(meet, _mm_and_si128(oneRow(left + j), _mm_or_si128(_mm_sll_epi64(word, shift), carry)));
+            carry = _mm_srl_epi64(word, back);
         }
-        if (j < leftWords && (carry & left[j])) return true;
+        if (j <= last) meet = _mm_or_si128(meet, _mm_and_si128(oneRow(left + j), carry));
+        if (anyBit(meet)) return true;
     }
     return false;
 }
 
-// Whether the masks share a set bit where the boxes, known to overlap, meet; right is placed (dx, dy) from
-// left with dx >= 0.
-inline bool masksMeet(Canvas& left, Canvas& right, int dx, int dy) {
-    const int leftStride = left.maskWordsPerRow(), rightStride = right.maskWordsPerRow();
-    const int leftTop = std::max(dy, 0), rightTop = std::max(-dy, 0);
-    const int rows = std::min(left.height() - leftTop, right.height() - rightTop);
-    const uint32_t* leftRow = left.collisionMask() + leftTop * leftStride;
-    const uint32_t* rightRow = right.collisionMask() + rightTop * rightStride;
-    switch ((leftStride <= 2 && rightStride <= 2) ? leftStride * 4 + rightStride : 0) {
-        case 4 + 1: return singleWordMasksMeet(leftRow, rightRow, rows, dx);
-        case 4 + 2: return narrowMasksMeet<1, 2>(leftRow, rightRow, rows, dx);
-        case 8 + 1: return narrowMasksMeet<2, 1>(leftRow, rightRow, rows, dx);
-        case 8 + 2: return narrowMasksMeet<2, 2>(leftRow, rightRow, rows, dx);
-        default:
-            return wideMasksMeet(leftRow, leftStride, left.width(), rightRow, rightStride, right.width(), rows, dx);
-    }
+// Whether two masks share a set bit; right lies (dx, dy) from left with dx >= 0, and their boxes meet.
+__attribute__((always_inline)) inline bool masksMeet(const CollisionMask& left, const CollisionMask& right, int dx,
+                                                     int dy) {
+    const IntRect &l = left.box(), &r = right.box();
+    const int top = std::max(l.top, r.top + dy), rows = std::min(l.bottom, r.bottom + dy) - top;
+    if ((left.wordsPerRow() | right.wordsPerRow()) == 1)  // one word a row: rows follow each other
+        return narrowMasksMeet(left.row(0) + top, right.row(0) + (top - dy), rows, dx);
+    return wideMasksMeet(left.row(top), left.wordsPerRow(), right.row(top - dy), right.wordsPerRow(), rows, dx,
+                         std::max(l.left, r.left + dx), std::min(l.right, r.right + dx) - 1);
 }
 
 // Where b placed at (bx, by) lies from a placed at (ax, ay), each less its handle; false when that does not
@@ -123,19 +83,25 @@ inline bool offsetBetween(const Canvas& a, int ax, int ay, const Canvas& b, int 
     return true;
 }
 
-// Canvas a at (ax, ay) against canvas b at (bx, by): their boxes overlap and, unless boxesOnly, some pixel
-// that differs from the mask colour in both lies at the same place.
-__attribute__((always_inline)) inline bool collide(Canvas& a, int ax, int ay, Canvas& b, int bx, int by,
-                                                   bool boxesOnly) {
-    // The boxes overlap when b lies less than a's size one way and less than b's size the other (sizes are
-    // far below 2^30, so the sums fit).
+// Whether boxes meet when the second lies (dx, dy) from the first; box edges are far below 2^30, so the
+// differences fit.
+inline bool boxesMeet(const IntRect& a, const IntRect& b, int dx, int dy) {
+    return a.left - b.right < dx && dx < a.right - b.left && a.top - b.bottom < dy && dy < a.bottom - b.top;
+}
+
+// Canvas a at (ax, ay) against canvas b at (bx, by): their frame boxes overlap.
+inline bool framesOverlap(const Canvas& a, int ax, int ay, const Canvas& b, int bx, int by) {
     int dx, dy;
-    if (!offsetBetween(a, ax, ay, b, bx, by, dx, dy)) return false;
-    if (unsigned(dx + b.width() - 1) >= unsigned(a.width() + b.width() - 1) ||
-        unsigned(dy + b.height() - 1) >= unsigned(a.height() + b.height() - 1))
-        return false;
-    if (boxesOnly) return true;
-    return dx >= 0 ? masksMeet(a, b, dx, dy) : masksMeet(b, a, -dx, -dy);
+    return offsetBetween(a, ax, ay, b, bx, by, dx, dy) && boxesMeet(a.bounds(), b.bounds(), dx, dy);
+}
+
+// Canvas a at (ax, ay), with mask am, against canvas b at (bx, by), with mask bm: some pixel that differs
+// from the mask colour in both lies at the same place.
+__attribute__((always_inline)) inline bool framesCollide(const Canvas& a, const CollisionMask& am, int ax, int ay,
+                                                         const Canvas& b, const CollisionMask& bm, int bx, int by) {
+    int dx, dy;
+    if (!offsetBetween(a, ax, ay, b, bx, by, dx, dy) || !boxesMeet(am.box(), bm.box(), dx, dy)) return false;
+    return dx >= 0 ? masksMeet(am, bm, dx, dy) : masksMeet(bm, am, -dx, -dy);
 }
 
 // One axis of a rectangle in a frame's own coordinates: the rectangle runs from start to start + size,
@@ -151,52 +117,72 @@ inline void rectangleOnFrame(int start, int size, int position, int handle, int&
     }
 }
 
-// Whether the frame's mask has a bit set in columns first .. last of rows top .. bottom - 1.
-bool maskHasBitIn(Canvas& canvas, unsigned firstColumn, unsigned lastColumn, int top, int bottom) {
-    const int stride = canvas.maskWordsPerRow();
-    const uint32_t* row = canvas.collisionMask() + top * stride;
-    const uint32_t* end = canvas.collisionMask() + bottom * stride;
-    if (stride <= 2) {
-        // One 64-bit value a row, ANDed with the columns inside the rectangle.
-        const uint64_t columns = (~uint64_t(0) >> firstColumn) & (~uint64_t(0) << (63 - lastColumn));
-        if (stride == 1) {
-            const uint32_t high = uint32_t(columns >> 32);
-            for (; row < end; ++row)
-                if (*row & high) return true;
-        } else {
-            for (; row < end; row += 2)
-                if (narrowRow<2>(row) & columns) return true;
-        }
-        return false;
+// The rectangle (rectX, rectY, rectWidth, rectHeight) in the coordinates of the canvas placed at (x, y).
+inline IntRect rectangleOnFrame(const Canvas& canvas, int x, int y, int rectX, int rectY, int rectWidth,
+                                int rectHeight) {
+    IntRect r;
+    rectangleOnFrame(rectX, rectWidth, x, canvas.handleX(), r.left, r.right);
+    rectangleOnFrame(rectY, rectHeight, y, canvas.handleY(), r.top, r.bottom);
+    return r;
+}
+
+// Whether the mask has a bit set in the rectangle, which lies inside the mask.
+inline bool maskHasBitIn(const CollisionMask& mask, const IntRect& r) {
+    const int stride = mask.wordsPerRow();
+    int rows = r.height();
+    const unsigned first = unsigned(r.left) / 64, last = unsigned(r.right - 1) / 64;
+    // The columns inside the rectangle of its first and last words, in both lanes.
+    const __m128i ones = _mm_cmpeq_epi32(_mm_setzero_si128(), _mm_setzero_si128());
+    __m128i head = _mm_sll_epi64(ones, _mm_cvtsi32_si128(r.left % 64));
+    const __m128i tail = _mm_srl_epi64(ones, _mm_cvtsi32_si128(63 - (r.right - 1) % 64));
+    if (first == last) head = _mm_and_si128(head, tail);
+    if (stride == 1) {  // one word a row: rows follow each other, two at a time
+        const uint64_t* row = mask.row(0) + r.top;
+        for (; rows >= 2; rows -= 2, row += 2)
+            if (anyBit(_mm_and_si128(twoRows(row), head))) return true;
+        return rows && anyBit(_mm_and_si128(oneRow(row), head));
     }
-    const unsigned first = firstColumn / 32, last = lastColumn / 32;
-    uint32_t head = fromColumn(firstColumn % 32);
-    const uint32_t tail = throughColumn(lastColumn % 32);
-    if (first == last) head &= tail;
-    for (; row < end; row += stride) {
-        if (row[first] & head) return true;
-        if (first == last) continue;
-        for (unsigned k = first + 1; k < last; ++k)
-            if (row[k]) return true;
-        if (row[last] & tail) return true;
+    for (const uint64_t* row = mask.row(r.top); rows > 0; --rows, row += stride) {
+        __m128i meet = _mm_and_si128(oneRow(row + first), head);
+        if (first != last) {
+            for (unsigned k = first + 1; k < last; ++k) meet = _mm_or_si128(meet, oneRow(row + k));
+            meet = _mm_or_si128(meet, _mm_and_si128(oneRow(row + last), tail));
+        }
+        if (anyBit(meet)) return true;
     }
     return false;
 }
 
-// The canvas at (x, y) against a rectangle: the box overlaps it and, unless boxOnly, a pixel that differs
-// from the mask colour lies inside it.
-__attribute__((always_inline)) inline bool collideWithRect(Canvas& canvas, int x, int y, int rectX, int rectY,
-                                                           int rectWidth, int rectHeight, bool boxOnly) {
-    int left, right, top, bottom;
-    rectangleOnFrame(rectX, rectWidth, x, canvas.handleX(), left, right);
-    rectangleOnFrame(rectY, rectHeight, y, canvas.handleY(), top, bottom);
-    if (!(left < canvas.width() && 0 < right && top < canvas.height() && 0 < bottom)) return false;
-    if (boxOnly) return true;
-    // A rectangle of zero or negative size can pass the box test but covers no pixel.
-    left = std::max(left, 0), right = std::min(right, canvas.width());
-    top = std::max(top, 0), bottom = std::min(bottom, canvas.height());
-    if (right <= left || bottom <= top) return false;
-    return maskHasBitIn(canvas, unsigned(left), unsigned(right - 1), top, bottom);
+// The canvas at (x, y), with mask, against a rectangle: a pixel that differs from the mask colour lies
+// inside it. A rectangle of zero or negative size covers no pixel.
+__attribute__((always_inline)) inline bool frameCollidesWithRect(const Canvas& canvas, const CollisionMask& mask,
+                                                                 int x, int y, int rectX, int rectY, int rectWidth,
+                                                                 int rectHeight) {
+    const IntRect r = rectangleOnFrame(canvas, x, y, rectX, rectY, rectWidth, rectHeight).intersect(mask.box());
+    return !r.empty() && maskHasBitIn(mask, r);
+}
+
+// The mask of an image argument's frame, and the frame, when the image is a recent one (graphics/image.h)
+// and the mask is ready; otherwise null, and the command takes its full path.
+inline const CollisionMask* readyMask(int image, int frame, const Canvas*& canvas) {
+    const Image* recent = recentImage(image, frame);
+    if (!recent) return nullptr;
+    canvas = recent->frames[frame];
+    return canvas->readyCollisionMask();
+}
+
+// The commands' full paths: images looked up (the first before the second) and masks made ready.
+__attribute__((noinline)) int imagesCollideInFull(int image1, int x1, int y1, int frame1, int image2, int x2,
+                                                  int y2, int frame2) {
+    Canvas& a = *frameArgument(image1, frame1);
+    Canvas& b = *frameArgument(image2, frame2);
+    return framesCollide(a, a.collisionMask(), x1, y1, b, b.collisionMask(), x2, y2) ? 1 : 0;
+}
+
+__attribute__((noinline)) int imageRectCollideInFull(int image, int x, int y, int frame, int rectX, int rectY,
+                                                     int rectWidth, int rectHeight) {
+    Canvas& canvas = *frameArgument(image, frame);
+    return frameCollidesWithRect(canvas, canvas.collisionMask(), x, y, rectX, rectY, rectWidth, rectHeight) ? 1 : 0;
 }
 
 }  // namespace
@@ -211,19 +197,25 @@ int RectsOverlap(int x1, int y1, int width1, int height1, int x2, int y2, int wi
 int ImagesOverlap(int image1, int x1, int y1, int image2, int x2, int y2) {
     Canvas& a = *frameArgument(image1, 0);
     Canvas& b = *frameArgument(image2, 0);
-    return collide(a, x1, y1, b, x2, y2, true) ? 1 : 0;
+    return framesOverlap(a, x1, y1, b, x2, y2) ? 1 : 0;
 }
 
 int ImagesCollide(int image1, int x1, int y1, int frame1, int image2, int x2, int y2, int frame2) {
-    Canvas& a = *frameArgument(image1, frame1);
-    Canvas& b = *frameArgument(image2, frame2);
-    return collide(a, x1, y1, b, x2, y2, false) ? 1 : 0;
+    const Canvas *a, *b;
+    const CollisionMask* am = readyMask(image1, frame1, a);
+    const CollisionMask* bm = am ? readyMask(image2, frame2, b) : nullptr;
+    if (!bm) return imagesCollideInFull(image1, x1, y1, frame1, image2, x2, y2, frame2);
+    return framesCollide(*a, *am, x1, y1, *b, *bm, x2, y2) ? 1 : 0;
 }
 
 int ImageRectOverlap(int image, int x, int y, int rectX, int rectY, int rectWidth, int rectHeight) {
-    return collideWithRect(*frameArgument(image, 0), x, y, rectX, rectY, rectWidth, rectHeight, true) ? 1 : 0;
+    const Canvas& canvas = *frameArgument(image, 0);
+    return rectangleOnFrame(canvas, x, y, rectX, rectY, rectWidth, rectHeight).overlaps(canvas.bounds()) ? 1 : 0;
 }
 
 int ImageRectCollide(int image, int x, int y, int frame, int rectX, int rectY, int rectWidth, int rectHeight) {
-    return collideWithRect(*frameArgument(image, frame), x, y, rectX, rectY, rectWidth, rectHeight, false) ? 1 : 0;
+    const Canvas* canvas;
+    const CollisionMask* mask = readyMask(image, frame, canvas);
+    if (!mask) return imageRectCollideInFull(image, x, y, frame, rectX, rectY, rectWidth, rectHeight);
+    return frameCollidesWithRect(*canvas, *mask, x, y, rectX, rectY, rectWidth, rectHeight) ? 1 : 0;
 }

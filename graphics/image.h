@@ -37,11 +37,16 @@ Image* checkedImageArgument(int handle, int frame);
 // it out.
 extern Image* recentImages[2];
 
-inline Image* imageArgument(int handle, int frame = 0) {
+// The image when it is one of the recent images and has the frame, else null (look it up in full).
+inline Image* recentImage(int handle, int frame) {
     Image* image = fromHandle<Image>(handle);
     if (image && (image == recentImages[0] || image == recentImages[1]) &&
         static_cast<unsigned>(frame) < image->frames.size())
         return image;
+    return nullptr;
+}
+inline Image* imageArgument(int handle, int frame = 0) {
+    if (Image* image = recentImage(handle, frame)) return image;
     return checkedImageArgument(handle, frame);
 }
 inline Canvas* frameArgument(int handle, int frame) { return imageArgument(handle, frame)->frames[frame]; }

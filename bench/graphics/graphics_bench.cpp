@@ -267,7 +267,7 @@ struct BareMask {
 // Two placed masks: the boxes first, then the overlapping rows, the right-hand mask's words shifted into
 // line with the left-hand one's, the bits shifted out carried into the next word. Called, not inlined into
 // the loop that calls it, as a command is.
-__attribute__((noinline)) bool bareCollide(const BareMask& a, int ax, int ay, const BareMask& b, int bx, int by) {
+__attribute__((noipa)) bool bareCollide(const BareMask& a, int ax, int ay, const BareMask& b, int bx, int by) {
     if (bx >= ax + a.width || ax >= bx + b.width || by >= ay + a.height || ay >= by + b.height) return false;
     const BareMask *left = &a, *right = &b;
     int dx = bx - ax, dy = by - ay;
@@ -302,7 +302,7 @@ __attribute__((noinline)) bool bareCollide(const BareMask& a, int ax, int ay, co
 }
 
 // A placed mask against a rectangle: the rows inside it, each word masked to the columns inside it.
-__attribute__((noinline)) bool bareRectCollide(const BareMask& a, int ax, int ay, int rx, int ry, int rw, int rh) {
+__attribute__((noipa)) bool bareRectCollide(const BareMask& a, int ax, int ay, int rx, int ry, int rw, int rh) {
     int x0 = std::max(ax, rx) - ax, x1 = std::min(ax + a.width, rx + rw) - ax;
     int y0 = std::max(ay, ry) - ay, y1 = std::min(ay + a.height, ry + rh) - ay;
     if (x1 <= x0 || y1 <= y0) return false;

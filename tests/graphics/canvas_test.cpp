@@ -81,23 +81,34 @@ TEST(Canvas, OverlappingCopyWithinOneCanvas) {
 }
 
 TEST(Canvas, CollisionMaskFollowsDrawingAndTheOutermostUnlock) {
-    CanvasPtr c(newCanvas(40, 2));
+    CanvasPtr c(newCanvas(70, 2));
     c->setColor(0xFF0000FF);
-    plotPixel(*c, 33, 1);
-    const uint32_t* mask = c->collisionMask();
-    EXPECT_EQ(mask[c->maskWordsPerRow() + 1], 0x40000000u);
-    EXPECT_EQ(mask[1] | mask[0] | mask[2], 0u);
+    plotPixel(*c, 66, 1);
+    const CollisionMask& mask = c->collisionMask();
+    EXPECT_EQ(mask.row(1)[1], uint64_t(1) << 2);
+    EXPECT_EQ(mask.row(0)[0] | mask.row(0)[1] | mask.row(1)[0], 0u);
+    EXPECT_EQ(mask.box().left, 66);
     plotPixel(*c, 0, 0);
-    EXPECT_EQ(mask[0], 0x80000000u) << "markModified refreshes the drawn rectangle";
+    EXPECT_EQ(mask.row(0)[0], 1u) << "markModified refreshes the drawn rectangle";
 
     c->lock();
     c->lock();
-    c->setPixelFast(31, 0, 0xFFFFFFFF);
+    c->setPixelFast(63, 0, 0xFFFFFFFF);
     c->unlock();
-    EXPECT_EQ(mask[0], 0x80000000u) << "not before the outermost unlock";
+    EXPECT_EQ(mask.row(0)[0], 1u) << "not before the outermost unlock";
     c->unlock();
-    EXPECT_EQ(mask[0], 0x80000001u);
+    EXPECT_EQ(mask.row(0)[0], 1u | uint64_t(1) << 63);
     EXPECT_EQ(c->lockCount(), 0);
+    // The box follows at the next use of the mask, growing and shrinking.
+    EXPECT_EQ(c->collisionMask().box().left, 0);
+    EXPECT_EQ(c->collisionMask().box().top, 0);
+    c->setColor(0xFF000000);
+    plotPixel(*c, 0, 0);
+    plotPixel(*c, 63, 0);
+    EXPECT_EQ(c->collisionMask().box().left, 66);
+    EXPECT_EQ(c->collisionMask().box().top, 1);
+    EXPECT_EQ(c->collisionMask().box().right, 67);
+    EXPECT_EQ(c->collisionMask().box().bottom, 2);
 }
 
 TEST(Canvas, CollisionMaskIgnoresAlphaAndComparesWithTheMaskColour) {
@@ -107,5 +118,5 @@ TEST(Canvas, CollisionMaskIgnoresAlphaAndComparesWithTheMaskColour) {
     c->setPixelFast(0, 0, 0x12FF00FF);
     c->setPixelFast(1, 0, 0xFFFF00FE);
     c->unlock();
-    EXPECT_EQ(c->collisionMask()[0], 0x40000000u);
+    EXPECT_EQ(c->collisionMask().row(0)[0], 2u);
 }

@@ -194,9 +194,9 @@ TEST(SaveBuffer, ThreeByTwoIsTheSeventyEightByteFile) {
 TEST(PixelAccess, CopiedPixelsCountAsChanges) {
     CanvasPtr source(newCanvas(4, 4)), target(newCanvas(4, 4));
     writePixel(*source, 2, 2, 0xFFFFFFFF);
-    const uint32_t* mask = target->collisionMask();
+    const CollisionMask& mask = target->collisionMask();
     int before = target->modCount();
     copyPixel(*source, 2, 2, *target, 1, 0);
     EXPECT_GT(target->modCount(), before);
-    EXPECT_EQ(mask[0], 0x40000000u) << "the collision mask follows";
+    EXPECT_EQ(mask.row(0)[0], 2u) << "the collision mask follows";
 }
