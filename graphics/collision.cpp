@@ -26,18 +26,25 @@ inline __m128i oneRow(const uint64_t* row) { return _mm_loadl_epi64(reinterpret_
 inline __m128i twoRows(const uint64_t* rows) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows)); }
 inline bool anyBit(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0xFFFF; }
 
-// Masks one word wide: each row of left ANDed with the row of right beside it shifted by dx, two rows at a
-// time.
-__attribute__((always_inline)) inline bool narrowMasksMeet(const uint64_t* left, const uint64_t* right, int rows, int dx) {
+// Masks one word wide: each row of left ANDed with the row of right beside it shifted by dx, four rows to a
+// test, then two and one.
+__attribute__((always_inline)) inline bool narrowMasksMeet(const uint64_t* left, const uint64_t* right, int rows,
+                                                           int dx) {
     const __m128i shift = _mm_cvtsi32_si128(dx);
-    for (; rows >= 2; rows -= 2, left += 2, right += 2)
-        if (anyBit(_mm_and_si128(twoRows(left), _mm_sll_epi64(twoRows(right), shift)))) return true;
-    return rows && anyBit(_mm_and_si128(oneRow(left), _mm_sll_epi64(oneRow(right), shift)));
+    auto meet = [shift](__m128i l, __m128i r) { return _mm_and_si128(l, _mm_sll_epi64(r, shift)); };
+    for (; rows >= 4; rows -= 4, left += 4, right += 4)
+        if (anyBit(_mm_or_si128(meet(twoRows(left), twoRows(right)), meet(twoRows(left + 2), twoRows(right + 2)))))
+            return true;
+    if (rows >= 2) {
+        if (anyBit(meet(twoRows(left), twoRows(right)))) return true;
+        rows -= 2, left += 2, right += 2;
+    }
+    return rows && anyBit(meet(oneRow(left), oneRow(right)));
 }
 
 // Wider masks, over left's columns first .. last of each row: right's words shifted into line with left's,
 // the bits each pushes out carried into the next; right's words are read only where they exist.
-bool wideMasksMeet(const uint64_t* left, int leftStride, const uint64_t* right, int rightStride, int rows,
+__attribute__((noinline)) bool wideMasksMeet(const uint64_t* left, int leftStride, const uint64_t* right, int rightStride, int rows,
                    int dx, int firstColumn, int lastColumn) {
     const __m128i shift = _mm_cvtsi32_si128(dx % 64), back = _mm_cvtsi32_si128(64 - dx % 64);  // 64: none
     const int first = firstColumn / 64, last = lastColumn / 64, firstRight = first - dx / 64;  // firstColumn >= dx
@@ -67,19 +74,24 @@ __attribute__((always_inline)) inline bool masksMeet(const CollisionMask& left, 
                          std::max(l.left, r.left + dx), std::min(l.right, r.right + dx) - 1);
 }
 
-// Where b placed at (bx, by) lies from a placed at (ax, ay), each less its handle; false when that does not
-// fit 32 bits, in which case the frames are too far apart to overlap.
+// Where b placed at (bx, by) lies from a placed at (ax, ay), each less its handle, worked out in 64 bits;
+// false when that does not fit 32 bits, in which case the frames are too far apart to overlap.
+__attribute__((noinline)) bool farOffsetBetween(const Canvas& a, int ax, int ay, const Canvas& b, int bx, int by,
+                                                int& dx, int& dy) {
+    int64_t wideX = (int64_t(bx) - b.handleX()) - (int64_t(ax) - a.handleX());
+    int64_t wideY = (int64_t(by) - b.handleY()) - (int64_t(ay) - a.handleY());
+    if (wideX != int32_t(wideX) || wideY != int32_t(wideY)) return false;
+    dx = int(wideX), dy = int(wideY);
+    return true;
+}
+
+// The same in 32 bits when no step overflows, which is all but always.
 inline bool offsetBetween(const Canvas& a, int ax, int ay, const Canvas& b, int bx, int by, int& dx, int& dy) {
-    int placedA, placedB;
-    if (__builtin_sub_overflow(bx, b.handleX(), &placedB) || __builtin_sub_overflow(ax, a.handleX(), &placedA) ||
-        __builtin_sub_overflow(placedB, placedA, &dx) || __builtin_sub_overflow(by, b.handleY(), &placedB) ||
-        __builtin_sub_overflow(ay, a.handleY(), &placedA) || __builtin_sub_overflow(placedB, placedA, &dy)) {
-        // Positions near the ends of the range: worked out in 64 bits.
-        int64_t wideX = (int64_t(bx) - b.handleX()) - (int64_t(ax) - a.handleX());
-        int64_t wideY = (int64_t(by) - b.handleY()) - (int64_t(ay) - a.handleY());
-        if (wideX != int32_t(wideX) || wideY != int32_t(wideY)) return false;
-        dx = int(wideX), dy = int(wideY);
-    }
+    int positions, handles;
+    if (__builtin_sub_overflow(bx, ax, &positions) || __builtin_sub_overflow(b.handleX(), a.handleX(), &handles) ||
+        __builtin_sub_overflow(positions, handles, &dx) || __builtin_sub_overflow(by, ay, &positions) ||
+        __builtin_sub_overflow(b.handleY(), a.handleY(), &handles) || __builtin_sub_overflow(positions, handles, &dy))
+        return farOffsetBetween(a, ax, ay, b, bx, by, dx, dy);
     return true;
 }
 
