@@ -117,16 +117,21 @@ __attribute__((always_inline)) inline bool framesCollide(const Canvas& a, const 
 }
 
 // One axis of a rectangle in a frame's own coordinates: the rectangle runs from start to start + size,
-// the frame lies at position less its handle. Ends that do not fit 32 bits are clamped to +-2^30, which
-// keeps their comparisons with 0 and with a frame's size (far below 2^30) as they were.
+// the frame lies at position less its handle. Worked out in 64 bits, ends that do not fit 32 bits clamped to
+// +-2^30, which keeps their comparisons with 0 and with a frame's size (far below 2^30) as they were.
+__attribute__((noinline)) void farRectangleOnFrame(int start, int size, int position, int handle, int& from,
+                                                   int& to) {
+    int64_t wideFrom = int64_t(start) - (int64_t(position) - handle), wideTo = wideFrom + size;
+    from = int(std::clamp<int64_t>(wideFrom, -(1 << 30), 1 << 30));
+    to = int(std::clamp<int64_t>(wideTo, -(1 << 30), 1 << 30));
+}
+
+// The same in 32 bits when no step overflows, which is all but always.
 inline void rectangleOnFrame(int start, int size, int position, int handle, int& from, int& to) {
     int placed;
     if (__builtin_sub_overflow(position, handle, &placed) || __builtin_sub_overflow(start, placed, &from) ||
-        __builtin_add_overflow(from, size, &to)) {
-        int64_t wideFrom = int64_t(start) - (int64_t(position) - handle), wideTo = wideFrom + size;
-        from = int(std::clamp<int64_t>(wideFrom, -(1 << 30), 1 << 30));
-        to = int(std::clamp<int64_t>(wideTo, -(1 << 30), 1 << 30));
-    }
+        __builtin_add_overflow(from, size, &to))
+        farRectangleOnFrame(start, size, position, handle, from, to);
 }
 
 // The rectangle (rectX, rectY, rectWidth, rectHeight) in the coordinates of the canvas placed at (x, y).
