@@ -44,21 +44,22 @@ __attribute__((always_inline)) inline bool narrowMasksMeet(const uint64_t* left,
 
 // Wider masks, over left's columns first .. last of each row: right's words shifted into line with left's,
 // the bits each pushes out carried into the next; right's words are read only where they exist.
-__attribute__((noinline)) bool wideMasksMeet(const uint64_t* left, int leftStride, const uint64_t* right, int rightStride, int rows,
-                   int dx, int firstColumn, int lastColumn) {
+__attribute__((always_inline)) inline bool wideMasksMeet(const uint64_t* left, int leftStride, const uint64_t* right,
+                                             int rightStride, int rows, int dx, int firstColumn, int lastColumn) {
     const __m128i shift = _mm_cvtsi32_si128(dx % 64), back = _mm_cvtsi32_si128(64 - dx % 64);  // 64: none
-    const int first = firstColumn / 64, last = lastColumn / 64, firstRight = first - dx / 64;  // firstColumn >= dx
+    const int first = firstColumn / 64, firstRight = first - dx / 64;  // firstColumn >= dx
+    // Words of right read a row, and whether left has one more word past them that meets only the carry.
+    const int words = std::min(lastColumn / 64 - first + 1, rightStride - firstRight);
+    const bool spill = first + words <= lastColumn / 64;
+    left += first, right += firstRight;
     for (; rows > 0; --rows, left += leftStride, right += rightStride) {
-        __m128i carry = firstRight > 0 ? _mm_srl_epi64(oneRow(right + firstRight - 1), back) : _mm_setzero_si128();
-        __m128i meet = _mm_setzero_si128();
-        int j = first;
-        for (int k = firstRight; j <= last && k < rightStride; ++j, ++k) {
+        __m128i carry = firstRight > 0 ? _mm_srl_epi64(oneRow(right - 1), back) : _mm_setzero_si128();
+        for (int k = 0; k < words; ++k) {
             const __m128i word = oneRow(right + k);
-            meet = _mm_or_si128(meet, _mm_and_si128(oneRow(left + j), _mm_or_si128(_mm_sll_epi64(word, shift), carry)));
+            if (anyBit(_mm_and_si128(oneRow(left + k), _mm_or_si128(_mm_sll_epi64(word, shift), carry)))) return true;
             carry = _mm_srl_epi64(word, back);
         }
-        if (j <= last) meet = _mm_or_si128(meet, _mm_and_si128(oneRow(left + j), carry));
-        if (anyBit(meet)) return true;
+        if (spill && anyBit(_mm_and_si128(oneRow(left + words), carry))) return true;
     }
     return false;
 }

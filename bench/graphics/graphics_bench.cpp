@@ -7,11 +7,13 @@
 // - DrawImage of sprites lying partly outside the buffer (clipped) against SDL's RLE blit;
 // - DrawImage of sixteen sprites in turn (each handle looked up in full) against SDL's colour-key blit;
 // - ImagesCollide and ImageRectCollide against a bare bitmask test (each sprite's solid pixels as rows of
-//   64-bit words made beforehand; a test shifts and ANDs the overlapping rows and stops at the first hit).
+//   64-bit words made beforehand; a test shifts and ANDs the overlapping rows and stops at the first hit),
+//   with the words in general registers and in SSE2 registers (the faster of the two is the bar).
 // Sprites are filled ellipses on the mask colour, as game sprites are, at 32 x 32, 64 x 48 and 640 x 480.
 // Pictures and hit counts of the two sides are compared. Ratios are reference time / our time: above 1
 // means ours is faster.
 #include <SDL2/SDL.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -264,9 +266,35 @@ struct BareMask {
     const uint64_t* row(int y) const { return bits.data() + size_t(y) * words; }
 };
 
+// A 64-bit word of a bare mask row and the operations the bare tests need, in two forms: in a pair of
+// general registers (what the compiler makes of uint64_t for this 32-bit target) and in an SSE2 register
+// (one psllq a shift). Shifts are below 64.
+struct RegisterWord {
+    uint64_t bits;
+    static RegisterWord load(const uint64_t* p) { return {*p}; }
+    RegisterWord operator<<(int n) const { return {bits << n}; }
+    RegisterWord operator>>(int n) const { return {bits >> n}; }
+    RegisterWord operator&(RegisterWord o) const { return {bits & o.bits}; }
+    RegisterWord operator|(RegisterWord o) const { return {bits | o.bits}; }
+    explicit operator bool() const { return bits != 0; }
+};
+
+struct Sse2Word {
+    __m128i bits;
+    static Sse2Word load(const uint64_t* p) { return {_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))}; }
+    Sse2Word operator<<(int n) const { return {_mm_sll_epi64(bits, _mm_cvtsi32_si128(n))}; }
+    Sse2Word operator>>(int n) const { return {_mm_srl_epi64(bits, _mm_cvtsi32_si128(n))}; }
+    Sse2Word operator&(Sse2Word o) const { return {_mm_and_si128(bits, o.bits)}; }
+    Sse2Word operator|(Sse2Word o) const { return {_mm_or_si128(bits, o.bits)}; }
+    explicit operator bool() const {
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(bits, _mm_setzero_si128())) != 0xFFFF;
+    }
+};
+
 // Two placed masks: the boxes first, then the overlapping rows, the right-hand mask's words shifted into
 // line with the left-hand one's, the bits shifted out carried into the next word. Called, not inlined into
-// the loop that calls it, as a command is.
+// the loop that calls it nor made again for the loop's constant arguments, as a command is.
+template <class Word>
 __attribute__((noipa)) bool bareCollide(const BareMask& a, int ax, int ay, const BareMask& b, int bx, int by) {
     if (bx >= ax + a.width || ax >= bx + b.width || by >= ay + a.height || ay >= by + b.height) return false;
     const BareMask *left = &a, *right = &b;
@@ -282,7 +310,7 @@ __attribute__((noipa)) bool bareCollide(const BareMask& a, int ax, int ay, const
     const uint64_t* rw = right->row(rightTop);
     if (left->words == 1 && right->words == 1) {  // sprites up to 64 wide: one shift and AND per row
         for (int r = 0; r < rows; ++r)
-            if (l[r] & (rw[r] << dx)) return true;
+            if (Word::load(l + r) & (Word::load(rw + r) << dx)) return true;
         return false;
     }
     int first = dx / 64, shift = dx % 64;
@@ -291,33 +319,49 @@ __attribute__((noipa)) bool bareCollide(const BareMask& a, int ax, int ay, const
     for (int r = 0; r < rows; ++r) {
         const uint64_t* lr = left->row(leftTop + r) + first;
         const uint64_t* rr = right->row(rightTop + r);
-        uint64_t carry = 0;
+        Word carry{};
         for (int j = 0; j < words; ++j) {
-            if (lr[j] & ((rr[j] << shift) | carry)) return true;
-            carry = shift ? rr[j] >> (64 - shift) : 0;
+            Word w = Word::load(rr + j);
+            if (Word::load(lr + j) & ((w << shift) | carry)) return true;
+            carry = shift ? w >> (64 - shift) : Word{};
         }
-        if (spill && (lr[words] & carry)) return true;
+        if (spill && (Word::load(lr + words) & carry)) return true;
     }
     return false;
 }
 
 // A placed mask against a rectangle: the rows inside it, each word masked to the columns inside it.
+template <class Word>
 __attribute__((noipa)) bool bareRectCollide(const BareMask& a, int ax, int ay, int rx, int ry, int rw, int rh) {
     int x0 = std::max(ax, rx) - ax, x1 = std::min(ax + a.width, rx + rw) - ax;
     int y0 = std::max(ay, ry) - ay, y1 = std::min(ay + a.height, ry + rh) - ay;
     if (x1 <= x0 || y1 <= y0) return false;
     int first = x0 / 64, last = (x1 - 1) / 64;
-    uint64_t head = ~uint64_t(0) << (x0 % 64), tail = ~uint64_t(0) >> (63 - (x1 - 1) % 64);
-    if (first == last) head &= tail;
+    const uint64_t all = ~uint64_t(0);
+    const Word ones = Word::load(&all);
+    Word head = ones << (x0 % 64), tail = ones >> (63 - (x1 - 1) % 64);
+    if (first == last) head = head & tail;
     for (int y = y0; y < y1; ++y) {
         const uint64_t* r = a.row(y);
-        if (r[first] & head) return true;
+        if (Word::load(r + first) & head) return true;
         if (first == last) continue;
         for (int j = first + 1; j < last; ++j)
-            if (r[j]) return true;
-        if (r[last] & tail) return true;
+            if (Word::load(r + j)) return true;
+        if (Word::load(r + last) & tail) return true;
     }
     return false;
+}
+
+// The line of a comparison and its check: the hits of ours against those of each reference.
+void printCollisions(const char* operation, const Sprite& s, const std::vector<double>& ns, double count,
+                     const std::vector<int>& hits) {
+    const char* references[] = {"bare bitmask test, registers", "bare bitmask test, SSE2"};
+    for (size_t i = 1; i < ns.size(); ++i) {
+        char check[64];
+        std::snprintf(check, sizeof check, "%d of %d hit%s", hits[0], int(count),
+                      hits[i] == hits[0] ? ", as bare" : ", BARE DIFFERS");
+        printLine(i == 1 ? operation : "", s, ns[0] / count, references[i - 1], ns[i] / count, check);
+    }
 }
 
 void benchmarkCollisions(int w, int h, int step) {
@@ -326,34 +370,30 @@ void benchmarkCollisions(int w, int h, int step) {
     std::vector<Place> offsets;
     for (int dy = -h - 2; dy <= h + 2; dy += step)
         for (int dx = -w - 2; dx <= w + 2; dx += step) offsets.push_back({dx, dy});
-    int hits = 0, bareHits = 0;
-    auto ours = [&] {
-        hits = 0;
-        for (const Place& o : offsets) hits += ImagesCollide(a.image, 100, 100, 0, b.image, 100 + o.x, 100 + o.y, 0);
+    const double count = double(offsets.size());
+    std::vector<int> hits(3);
+    // Each batch counts its hits: ours, then the bare test in registers and in SSE2.
+    auto batch = [&](int side, auto test) {
+        return [&, side, test] {
+            int n = 0;
+            for (const Place& o : offsets) n += test(o);
+            hits[side] = n;
+        };
     };
-    auto bare = [&] {
-        bareHits = 0;
-        for (const Place& o : offsets) bareHits += bareCollide(bareA, 100, 100, bareB, 100 + o.x, 100 + o.y);
-    };
-    std::vector<double> ns = sideBySide({ours, bare});
-    char check[64];
-    std::snprintf(check, sizeof check, "%d of %zu hit%s", hits, offsets.size(), hits == bareHits ? ", as bare" : ", BARE DIFFERS");
-    double count = double(offsets.size());
-    printLine("ImagesCollide", a, ns[0] / count, "bare bitmask test", ns[1] / count, check);
+    std::vector<double> ns = sideBySide(
+        {batch(0, [&](const Place& o) { return ImagesCollide(a.image, 100, 100, 0, b.image, 100 + o.x, 100 + o.y, 0); }),
+         batch(1, [&](const Place& o) { return int(bareCollide<RegisterWord>(bareA, 100, 100, bareB, 100 + o.x, 100 + o.y)); }),
+         batch(2, [&](const Place& o) { return int(bareCollide<Sse2Word>(bareA, 100, 100, bareB, 100 + o.x, 100 + o.y)); })});
+    printCollisions("ImagesCollide", a, ns, count, hits);
 
     // Rectangles of a quarter of the sprite's size at the same offsets.
-    int rw = std::max(1, w / 4), rh = std::max(1, h / 4);
-    auto oursRect = [&] {
-        hits = 0;
-        for (const Place& o : offsets) hits += ImageRectCollide(a.image, 100, 100, 0, 100 + o.x + w / 2, 100 + o.y + h / 2, rw, rh);
-    };
-    auto bareRect = [&] {
-        bareHits = 0;
-        for (const Place& o : offsets) bareHits += bareRectCollide(bareA, 100, 100, 100 + o.x + w / 2, 100 + o.y + h / 2, rw, rh);
-    };
-    ns = sideBySide({oursRect, bareRect});
-    std::snprintf(check, sizeof check, "%d of %zu hit%s", hits, offsets.size(), hits == bareHits ? ", as bare" : ", BARE DIFFERS");
-    printLine("ImageRectCollide", a, ns[0] / count, "bare bitmask test", ns[1] / count, check);
+    const int rw = std::max(1, w / 4), rh = std::max(1, h / 4);
+    auto rectAt = [&](const Place& o) { return Place{100 + o.x + w / 2, 100 + o.y + h / 2}; };
+    ns = sideBySide(
+        {batch(0, [&](const Place& o) { return ImageRectCollide(a.image, 100, 100, 0, rectAt(o).x, rectAt(o).y, rw, rh); }),
+         batch(1, [&](const Place& o) { return int(bareRectCollide<RegisterWord>(bareA, 100, 100, rectAt(o).x, rectAt(o).y, rw, rh)); }),
+         batch(2, [&](const Place& o) { return int(bareRectCollide<Sse2Word>(bareA, 100, 100, rectAt(o).x, rectAt(o).y, rw, rh)); })});
+    printCollisions("ImageRectCollide", a, ns, count, hits);
 }
 
 }  // namespace
