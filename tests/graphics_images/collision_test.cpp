@@ -1,4 +1,6 @@
 // Overlap and pixel-exact collision tests, checked against a pixel-by-pixel test of the same frames.
+#include <climits>
+
 #include "graphics/primitives.h"
 #include "image_test_support.h"
 
@@ -42,14 +44,15 @@ bool rectByPixels(const Solidity& a, int ax, int ay, int rx, int ry, int rw, int
 
 class Collisions : public ImageTest {
 protected:
-    // A frame of width x height with scattered non-mask pixels (about one in density), from a fixed seed.
-    static int speckledImage(int width, int height, uint32_t seed, int density) {
+    // A frame of width x height with scattered non-mask pixels (about one in density), from a fixed seed;
+    // only inside area when one is given.
+    static int speckledImage(int width, int height, uint32_t seed, int density, IntRect area = {0, 0, 1 << 20, 1 << 20}) {
         int image = CreateImage(width, height, 1);
         Picture rows = filled(width, height, '.');
-        for (auto& row : rows)
-            for (char& c : row) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
                 seed = seed * 1664525u + 1013904223u;
-                if ((seed >> 24) % density == 0) c = "#rgb"[(seed >> 8) & 3];
+                if ((seed >> 24) % density == 0 && area.contains(x, y)) rows[y][x] = "#rgb"[(seed >> 8) & 3];
             }
         paint(frame(image), rows);
         return image;
@@ -68,6 +71,20 @@ protected:
             }
         EXPECT_GT(hits, 0) << "the fixture never collides";
         EXPECT_GT(misses, 0) << "the fixture always collides";
+    }
+
+    // Rectangles of many sizes (zero and negative ones too) at many places over the image at (10, 5).
+    void expectRectanglesAgreeWithPixels(int image) {
+        Solidity a(frame(image));
+        const int w = a.width, h = a.height;
+        for (int rw : {0, 1, 5, 31, 33, 80, -4})
+            for (int rh : {0, 1, 3, 25, -2})
+                for (int ry = std::min(-30, -h - 10); ry <= std::max(30, h + 10); ry += 7)
+                    for (int rx = std::min(-90, -w - 20); rx <= std::max(80, w + 30); rx += 3) {
+                        bool expected = rectByPixels(a, 10, 5, rx, ry, rw, rh);
+                        ASSERT_EQ(ImageRectCollide(image, 10, 5, 0, rx, ry, rw, rh), expected)
+                            << w << " wide, " << rx << "," << ry << " " << rw << "x" << rh;
+                    }
     }
 };
 
@@ -157,17 +174,57 @@ TEST_F(Collisions, ImageAndRectangleTestsAgreeWithPixelByPixelTests) {
     for (int width : {70, 20, 50}) {
         int image = speckledImage(width, 20, 3, 13);
         HandleImage(image, 4, -3);
-        Solidity a(frame(image));
-        for (int rw : {0, 1, 5, 31, 33, 80, -4})
-            for (int rh : {0, 1, 3, 25, -2})
-                for (int ry = -30; ry <= 30; ry += 7)
-                    for (int rx = -90; rx <= 80; rx += 3) {
-                        bool expected = rectByPixels(a, 10, 5, rx, ry, rw, rh);
-                        ASSERT_EQ(ImageRectCollide(image, 10, 5, 0, rx, ry, rw, rh), expected)
-                            << width << " wide, " << rx << "," << ry << " " << rw << "x" << rh;
-                    }
+        expectRectanglesAgreeWithPixels(image);
         FreeImage(image);
     }
+}
+
+TEST_F(Collisions, OpaqueBoxesLimitTheTestsWithoutChangingThem) {
+    // Solid pixels only inside a part of each frame, so that the tests start and end at the part's edges:
+    // inside words, at a later word than the first, in frames of one, two and three words.
+    const struct {
+        int w1, h1, w2, h2;
+        IntRect area1, area2;
+    } cases[] = {{40, 30, 150, 40, {5, 4, 33, 20}, {70, 10, 140, 30}},
+                 {150, 20, 130, 25, {65, 2, 129, 18}, {3, 5, 100, 24}},
+                 {64, 16, 20, 30, {40, 3, 64, 9}, {0, 20, 7, 30}}};
+    uint32_t seed = 11;
+    for (const auto& c : cases) {
+        int a = speckledImage(c.w1, c.h1, seed++, 4, c.area1);
+        int b = speckledImage(c.w2, c.h2, seed++, 4, c.area2);
+        HandleImage(a, 1, 2);
+        expectAgreementWithPixels(a, b, -c.w2 - 1, c.w1 + 1, -c.h2 - 1, c.h1 + 1, 2);
+        expectRectanglesAgreeWithPixels(a);
+        FreeImage(a);
+        FreeImage(b);
+    }
+}
+
+TEST_F(Collisions, BlankFramesCollideOnlyOnceDrawnIntoAndNotOnceErased) {
+    int blank = CreateImage(70, 20, 1);
+    int solid = imageOf(filled(70, 20, '#'));
+    EXPECT_EQ(ImagesCollide(blank, 0, 0, 0, solid, 0, 0, 0), 0);
+    EXPECT_EQ(ImagesCollide(solid, 0, 0, 0, blank, 0, 0, 0), 0);
+    EXPECT_EQ(ImageRectCollide(blank, 0, 0, 0, -10, -10, 100, 100), 0);
+    EXPECT_EQ(ImagesCollide(blank, INT_MIN, INT_MIN, 0, solid, INT_MAX, INT_MAX, 0), 0) << "far apart";
+
+    // One pixel drawn at (66, 17): the frame now collides there and nowhere else.
+    Canvas& target = *fromHandle<Canvas>(ImageBuffer(blank, 0));
+    target.setColor(0xFFFFFFFF);
+    drawRect(target, 66, 17, 1, 1, true);
+    int dot = imageOf({"#"});
+    for (int x = 60; x < 70; ++x)
+        for (int y = 14; y < 20; ++y) {
+            EXPECT_EQ(ImagesCollide(blank, 0, 0, 0, dot, x, y, 0), x == 66 && y == 17) << x << "," << y;
+            EXPECT_EQ(ImageRectCollide(blank, 0, 0, 0, x, y, 1, 1), x == 66 && y == 17) << x << "," << y;
+        }
+    EXPECT_EQ(ImagesCollide(blank, 0, 0, 0, solid, 0, 0, 0), 1);
+
+    // Erased again with the mask colour: blank once more.
+    target.setColor(0xFF000000);
+    drawRect(target, 60, 10, 10, 10, true);
+    EXPECT_EQ(ImagesCollide(blank, 0, 0, 0, solid, 0, 0, 0), 0);
+    EXPECT_EQ(ImageRectCollide(blank, 0, 0, 0, 0, 0, 70, 20), 0);
 }
 
 TEST_F(Collisions, ZeroWidthRectanglesNeverCollideThoughTheirBoxesMayOverlap) {
