@@ -32,12 +32,15 @@ void freeFrames(const std::vector<Canvas*>& frames) {
     for (Canvas* frame : frames) gfx.display->freeCanvas(frame);
 }
 
-Image* recentImages[2] = {nullptr, nullptr};
+// An image with no frames holds the places of the recent images until there are any, so that a null handle
+// needs no test of its own: it matches neither place, and no frame of the placeholder is in range.
+static Image noImage;
+Image* recentImages[2] = {&noImage, &noImage};
 
 void freeImage(Image* image) {
     if (!liveImages().remove(image)) return;
     for (Image*& recent : recentImages)
-        if (recent == image) recent = nullptr;
+        if (recent == image) recent = &noImage;
     for (Canvas* frame : image->frames)
         if (gfx.display && frame == gfx.currentBuffer) setCurrentBuffer(gfx.display->frontCanvas());
     freeFrames(image->frames);

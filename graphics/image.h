@@ -32,15 +32,15 @@ const char* imageArgumentProblem(int handle, int frame);
 // the runtime error it gives.
 Image* checkedImageArgument(int handle, int frame);
 
-// The images most recently found live. The drawing and collision commands run many times a frame with the
-// same few images, so a handle found here costs a comparison instead of a look-up; freeing an image takes
-// it out.
+// The images most recently found live (or an empty placeholder, never null). The drawing and collision
+// commands run many times a frame with the same few images, so a handle found here costs a comparison
+// instead of a look-up; freeing an image takes it out.
 extern Image* recentImages[2];
 
 // The image when it is one of the recent images and has the frame, else null (look it up in full).
 inline Image* recentImage(int handle, int frame) {
     Image* image = fromHandle<Image>(handle);
-    if (image && (image == recentImages[0] || image == recentImages[1]) &&
+    if ((image == recentImages[0] || image == recentImages[1]) &&
         static_cast<unsigned>(frame) < image->frames.size())
         return image;
     return nullptr;
