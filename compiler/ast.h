@@ -79,6 +79,9 @@ public:
     std::vector<CompileError>& warnings() { return warnings_; }
     // By file as first read, then by position.
     void sortInReadingOrder(const std::deque<SourceFile>& files);
+    // Puts the errors of an earlier phase first, as if it had ended before this one began: under the cap on
+    // errors, the same are kept either way.
+    void putFirst(Diagnostics& earlier);
 
 private:
     static CompileError diagnostic(const Location& where, const std::string& message, CompileError::Severity severity);
@@ -134,10 +137,6 @@ struct Token {
 private:
     size_t offset() const { return static_cast<size_t>(text.data() - loc.file->lowered.data()); }
 };
-
-// Reads a file and every file it includes into one token stream. Errors go to diagnostics.
-std::vector<Token> tokenizeProgram(const std::string& path, const std::string* text, SourceReader reader,
-                                   std::deque<SourceFile>& files, Diagnostics& diagnostics);
 
 // ---------------------------------------------------------------------------------------------------------
 // Types
@@ -523,7 +522,8 @@ void analyzeProgram(const std::string& path, const std::string* text, const std:
                     SourceReader reader, Program& program, std::deque<SourceFile>& files, Diagnostics& diagnostics);
 
 // Phases.
-void parseProgram(Program& program, const std::vector<Token>& tokens, Diagnostics& diagnostics);
+class TokenStream;
+void parseProgram(Program& program, TokenStream& tokens, Diagnostics& diagnostics);
 void checkProgram(Program& program, Diagnostics& diagnostics);
 // Warnings about a checked program without errors.
 void warnProgram(Program& program, Diagnostics& diagnostics);

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "compiler/ast.h"
+#include "compiler/lexer.h"
 
 namespace vorn {
 
@@ -41,10 +41,14 @@ CompileResult compile(const std::string& path, const std::string* text, const st
 void analyzeProgram(const std::string& path, const std::string* text, const std::vector<std::string>& commands,
                     SourceReader reader, Program& program, std::deque<SourceFile>& files, Diagnostics& diagnostics) {
     program.mainFile = path;
-    std::vector<Token> tokens = tokenizeProgram(path, text, reader, files, diagnostics);
     loadCommands(program, commands);
-    parseProgram(program, tokens, diagnostics);
-    std::vector<Token>().swap(tokens);  // the tree refers to the source, not to the tokens
+    {
+        // Tokens are made as the parser reads them; their errors come before the parser's.
+        Diagnostics lexical;
+        TokenStream tokens(path, text, reader, files, lexical);
+        parseProgram(program, tokens, diagnostics);
+        diagnostics.putFirst(lexical);
+    }
     checkProgram(program, diagnostics);
     if (diagnostics.empty()) warnProgram(program, diagnostics);
     diagnostics.sortInReadingOrder(files);

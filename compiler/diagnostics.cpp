@@ -45,6 +45,15 @@ void Diagnostics::sortInReadingOrder(const std::deque<SourceFile>& files) {
     std::stable_sort(warnings_.begin(), warnings_.end(), inReadingOrder);
 }
 
+void Diagnostics::putFirst(Diagnostics& earlier) {
+    std::vector<CompileError> errors = std::move(earlier.errors_);
+    for (CompileError& error : errors_)
+        if (errors.size() < maxErrors) errors.push_back(std::move(error));
+    errors_ = std::move(errors);
+    warnings_.insert(warnings_.begin(), earlier.warnings_.begin(), earlier.warnings_.end());
+    warnings_.resize(std::min(warnings_.size(), maxErrors));
+}
+
 CompileError Diagnostics::diagnostic(const Location& where, const std::string& message, CompileError::Severity severity) {
     CompileError error;
     error.severity = severity;

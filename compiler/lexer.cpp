@@ -1,5 +1,6 @@
-// Source text to tokens. Include statements are expanded here: the included file's tokens take the place
-// of the statement, and a file already included is skipped.
+// Source text to tokens, a few at a time: each file being read keeps its place, the included one on top.
+#include "compiler/lexer.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -10,7 +11,6 @@
 #include <set>
 #include <sstream>
 
-#include "compiler/ast.h"
 #include "core/program_path.h"
 
 namespace vorn {
@@ -94,12 +94,14 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-class Lexer {
-public:
-    Lexer(SourceReader reader, std::deque<SourceFile>& files, Diagnostics& diagnostics)
-        : reader_(reader ? reader : readSourceFile), files_(files), diagnostics_(diagnostics) {}
+}  // namespace
 
-    std::vector<Token> run(const std::string& path, const std::string* text) {
+class TokenStream::Lexer {
+public:
+    Lexer(SourceReader reader, std::deque<SourceFile>& files, Diagnostics& diagnostics, std::vector<Token>& out)
+        : reader_(reader ? reader : readSourceFile), files_(files), diagnostics_(diagnostics), out_(out) {}
+
+    void start(const std::string& path, const std::string* text) {
         included_.insert(normalizePath(path));
         std::string content;
         if (text) {
@@ -111,12 +113,29 @@ public:
             fileError(path, tooLargeMessage(path));
             content.clear();
         }
-        tokenizeFile(path, content, 0);
-        Token eof;
-        eof.kind = Tok::Eof;
-        eof.loc = tokens_.empty() ? Location{&files_.front(), 1, 1} : tokens_.back().loc;
-        tokens_.push_back(eof);
-        return std::move(tokens_);
+        openFile(path, std::move(content), 0);
+    }
+
+    // Scans until a token is made; at the end of the program, Eof.
+    void scanMore() {
+        size_t before = out_.size();
+        while (out_.size() == before) {
+            if (scanners_.empty()) {
+                Token eof;
+                eof.kind = Tok::Eof;
+                eof.loc = madeAny_ ? last_.loc : Location{&files_.front(), 1, 1};
+                out_.push_back(eof);
+                return;
+            }
+            FileScanner& scanner = scanners_.back();
+            if (scanner.atEnd()) {
+                SourceFile* file = scanner.file;
+                scanners_.pop_back();
+                newline(Location{file, static_cast<int>(file->lineStarts.size()), 1});
+            } else {
+                scanner.scanOne();
+            }
+        }
     }
 
 private:
@@ -129,17 +148,16 @@ private:
         diagnostics_.errors().back().file = path;
     }
 
-    void tokenizeFile(const std::string& path, const std::string& text, int depth) {
-        files_.push_back(SourceFile{path, text, lowerText(text), {0}});
+    // Reads the file's tokens next, before the rest of the file that includes it.
+    void openFile(const std::string& path, std::string text, int depth) {
+        std::string lowered = lowerText(text);
+        files_.push_back(SourceFile{path, std::move(text), std::move(lowered), {0}});
         SourceFile& file = files_.back();
-        if (tokens_.empty()) tokens_.reserve(text.size() / 3 + 16);
-        for (size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\n') file.lineStarts.push_back(i + 1);
+        for (size_t i = 0; i < file.text.size(); ++i)
+            if (file.text[i] == '\n') file.lineStarts.push_back(i + 1);
         // A UTF-8 byte order mark, as some editors write, is not part of the program.
-        size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-        FileScanner scanner{this, &file, start, 1, 1};
-        scanner.scan(depth);
-        newline(Location{&file, static_cast<int>(file.lineStarts.size()), 1});
+        size_t start = file.text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        scanners_.push_back(FileScanner{this, &file, start, 1, 1, depth});
     }
 
     struct FileScanner {
@@ -148,6 +166,7 @@ private:
         size_t pos;
         int line;
         int column;
+        int depth;  // of includes
 
         char peek(size_t ahead = 0) const {
             size_t at = pos + ahead;
@@ -169,40 +188,39 @@ private:
             return TextRef(std::string_view(text).substr(start, pos - start));
         }
 
-        void scan(int depth) {
-            while (!atEnd()) {
-                char c = peek();
-                if (c == '\n') {
-                    lexer->newline(here());
-                    advance();
-                } else if (c == ' ' || c == '\t' || c == '\r') {
-                    advance();
-                } else if (c == ';') {
-                    while (!atEnd() && peek() != '\n') advance();
-                } else if (c == ':') {
-                    Token t = make(Tok::Colon);
-                    advance();
-                    lexer->push(t);
-                } else if (c == '"') {
-                    scanString();
-                } else if (isLetter(c)) {
-                    scanName(depth);
-                } else if (isDigit(c) || (c == '.' && isDigit(peek(1)))) {
-                    scanNumber();
-                } else if (c == '.' && isLetter(peek(1)) && (lexer->atLineStart() || lexer->afterJump())) {
-                    Token t = make(Tok::Label);
-                    advance();
-                    size_t start = pos;
-                    while (!atEnd() && isNameChar(peek())) advance();
-                    t.text = slice(file->lowered, start);
-                    lexer->push(t);
-                } else if (c == '$' && std::isxdigit(static_cast<unsigned char>(peek(1)))) {
-                    scanRadix(16);
-                } else if (c == '%' && (peek(1) == '0' || peek(1) == '1')) {
-                    scanRadix(2);
-                } else {
-                    scanOperator();
-                }
+        // Scans what starts at the current character: a token, a line break, blanks or a comment.
+        void scanOne() {
+            char c = peek();
+            if (c == '\n') {
+                lexer->newline(here());
+                advance();
+            } else if (c == ' ' || c == '\t' || c == '\r') {
+                advance();
+            } else if (c == ';') {
+                while (!atEnd() && peek() != '\n') advance();
+            } else if (c == ':') {
+                Token t = make(Tok::Colon);
+                advance();
+                lexer->push(t);
+            } else if (c == '"') {
+                scanString();
+            } else if (isLetter(c)) {
+                scanName();
+            } else if (isDigit(c) || (c == '.' && isDigit(peek(1)))) {
+                scanNumber();
+            } else if (c == '.' && isLetter(peek(1)) && (lexer->atLineStart() || lexer->afterJump())) {
+                Token t = make(Tok::Label);
+                advance();
+                size_t start = pos;
+                while (!atEnd() && isNameChar(peek())) advance();
+                t.text = slice(file->lowered, start);
+                lexer->push(t);
+            } else if (c == '$' && std::isxdigit(static_cast<unsigned char>(peek(1)))) {
+                scanRadix(16);
+            } else if (c == '%' && (peek(1) == '0' || peek(1) == '1')) {
+                scanRadix(2);
+            } else {
+                scanOperator();
             }
         }
 
@@ -224,7 +242,7 @@ private:
             lexer->push(t);
         }
 
-        void scanName(int depth) {
+        void scanName() {
             Token t = make(Tok::Ident);
             size_t start = pos;
             while (!atEnd() && isNameChar(peek())) advance();
@@ -245,14 +263,14 @@ private:
                 t.kind = Tok::Keyword;
                 t.keyword = keyword->second;
                 if (t.keyword == Kw::Include && lexer->atStatementStart()) {
-                    include(depth);
+                    include();
                     return;
                 }
             }
             lexer->push(t);
         }
 
-        void include(int depth) {
+        void include() {
             while (!atEnd() && (peek() == ' ' || peek() == '\t')) advance();
             if (peek() != '"') {
                 lexer->diagnostics_.error(here(), "expected a file name in double quotes after 'Include'");
@@ -289,7 +307,7 @@ private:
                 return;
             }
             lexer->included_.insert(key);
-            lexer->tokenizeFile(key, text, depth + 1);
+            lexer->openFile(key, std::move(text), depth + 1);
         }
 
         void scanNumber() {
@@ -386,37 +404,56 @@ private:
         }
     };
 
-    void push(const Token& token) { tokens_.push_back(token); }
+    void push(const Token& token) {
+        out_.push_back(token);
+        last_ = token;
+        madeAny_ = true;
+    }
 
     void newline(const Location& loc) {
-        if (!tokens_.empty() && tokens_.back().kind == Tok::Newline) return;
+        if (madeAny_ && last_.kind == Tok::Newline) return;
         Token t;
         t.kind = Tok::Newline;
         t.loc = loc;
-        tokens_.push_back(t);
+        push(t);
     }
 
-    bool atLineStart() const { return tokens_.empty() || tokens_.back().kind == Tok::Newline; }
-    bool atStatementStart() const { return atLineStart() || tokens_.back().kind == Tok::Colon; }
+    bool atLineStart() const { return !madeAny_ || last_.kind == Tok::Newline; }
+    bool atStatementStart() const { return atLineStart() || last_.kind == Tok::Colon; }
     // "Goto .name" may write the label as it is defined.
     bool afterJump() const {
-        if (tokens_.empty() || tokens_.back().kind != Tok::Keyword) return false;
-        Kw k = tokens_.back().keyword;
+        if (!madeAny_ || last_.kind != Tok::Keyword) return false;
+        Kw k = last_.keyword;
         return k == Kw::Goto || k == Kw::Gosub || k == Kw::Restore;
     }
 
     SourceReader reader_;
     std::deque<SourceFile>& files_;
     Diagnostics& diagnostics_;
-    std::vector<Token> tokens_;
+    std::vector<Token>& out_;
+    std::deque<FileScanner> scanners_;  // the file being read last, below it the files that include it
+    Token last_;  // the last token made: labels, Include and line breaks depend on it
+    bool madeAny_ = false;
     std::set<std::string> included_;
 };
 
-}  // namespace
+TokenStream::TokenStream(const std::string& path, const std::string* text, SourceReader reader,
+                         std::deque<SourceFile>& files, Diagnostics& diagnostics)
+    : lexer_(std::make_unique<Lexer>(reader, files, diagnostics, buffer_)) {
+    lexer_->start(path, text);
+}
+
+TokenStream::~TokenStream() = default;
+
+void TokenStream::scanMore() { lexer_->scanMore(); }
+
 
 std::vector<Token> tokenizeProgram(const std::string& path, const std::string* text, SourceReader reader,
                                    std::deque<SourceFile>& files, Diagnostics& diagnostics) {
-    return Lexer(reader, files, diagnostics).run(path, text);
+    TokenStream stream(path, text, reader, files, diagnostics);
+    std::vector<Token> tokens;
+    do tokens.push_back(stream.next()); while (tokens.back().kind != Tok::Eof);
+    return tokens;
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 // Tokens to a syntax tree. Each function parses one rule of the grammar written above it. Names are not
 // resolved here: name(args) stays a NameArgs node until the checker knows whether it is an array or a call.
-#include "compiler/ast.h"
+// Tokens are held by value: the stream keeps only those looked ahead at.
+#include "compiler/lexer.h"
 
 namespace vorn {
 
@@ -16,7 +17,7 @@ struct ParseError {};
 
 class Parser {
 public:
-    Parser(Program& program, const std::vector<Token>& tokens, Diagnostics& diagnostics)
+    Parser(Program& program, TokenStream& tokens, Diagnostics& diagnostics)
         : program_(program), tokens_(tokens), diagnostics_(diagnostics) {}
 
     // program = { statement (NEWLINE | ":") }
@@ -31,21 +32,14 @@ public:
 private:
     // ---- token access
 
-    const Token& tok(size_t ahead = 0) const {
-        size_t at = pos_ + ahead;
-        return at < tokens_.size() ? tokens_[at] : tokens_.back();
-    }
+    const Token& tok(size_t ahead = 0) const { return tokens_.peek(ahead); }
     bool at(Tok kind) const { return tok().kind == kind; }
     bool atKw(Kw keyword, size_t ahead = 0) const {
         return tok(ahead).kind == Tok::Keyword && tok(ahead).keyword == keyword;
     }
     bool atOp(const char* op) const { return tok().kind == Tok::Op && tok().text == op; }
     bool atStatementEnd() const { return at(Tok::Newline) || at(Tok::Colon) || at(Tok::Eof); }
-    const Token& next() {
-        const Token& t = tok();
-        if (pos_ < tokens_.size() - 1) ++pos_;
-        return t;
-    }
+    Token next() { return tokens_.next(); }
 
     [[noreturn]] void fail(const Location& where, const std::string& message) {
         diagnostics_.error(where, message);
@@ -74,7 +68,7 @@ private:
         if (!atKw(keyword)) fail(tok().loc, std::string("expected '") + text + "' but found " + describe(tok()));
         next();
     }
-    const Token& expectIdent(const char* what) {
+    Token expectIdent(const char* what) {
         if (!at(Tok::Ident)) fail(tok().loc, std::string("expected ") + what + " but found " + describe(tok()));
         return next();
     }
@@ -208,7 +202,7 @@ private:
     }
 
     void statement(NodeList& out, bool topLevel) {
-        const Token& t = tok();
+        const Token t = tok();
         if (t.kind == Tok::Label) {
             Node* n = node(NodeKind::Label, t.loc);
             n->name = t.text;
@@ -328,28 +322,28 @@ private:
         n->typeLoc = name.loc;
     }
 
-    // Skips a bracketed group starting at token index i; returns the index after its closing bracket.
+    // Skips a bracketed group starting i tokens ahead; returns how far ahead the token after its closing
+    // bracket is.
     size_t skipGroup(size_t i) const {
         int depth = 0;
-        for (; i < tokens_.size(); ++i) {
-            const Token& t = tokens_[i];
+        for (;; ++i) {
+            const Token& t = tok(i);
             if (t.kind == Tok::Newline || t.kind == Tok::Eof) return i;
             if (t.kind == Tok::Op && (t.text == "(" || t.text == "[")) ++depth;
             if (t.kind == Tok::Op && (t.text == ")" || t.text == "]") && --depth == 0) return i + 1;
         }
-        return i;
     }
 
     // name_statement = target "=" expr | name [ "(" args ")" | args ]
     Node* nameStatement() {
-        size_t i = pos_ + 1;
-        while (i < tokens_.size()) {
-            const Token& t = tokens_[i];
+        size_t i = 1;
+        while (true) {
+            const Token& t = tok(i);
             if (t.kind == Tok::Op && (t.text == "(" || t.text == "[")) i = skipGroup(i);
             else if (t.kind == Tok::Op && t.text == "\\") i += 2;
             else break;
         }
-        if (i < tokens_.size() && tokens_[i].kind == Tok::Op && tokens_[i].text == "=") {
+        if (tok(i).kind == Tok::Op && tok(i).text == "=") {
             Node* n = node(NodeKind::Assign, tok().loc);
             n->lhs = postfix();
             expectOp("=");
@@ -360,11 +354,10 @@ private:
         Node* n = node(NodeKind::CallStmt, name.loc);
         setName(n, name);
         if (atStatementEnd() || atKw(Kw::Else)) return n;
-        size_t close = skipGroup(pos_);
-        bool parenthesised = atOp("(") && close < tokens_.size() &&
-                             (tokens_[close].kind == Tok::Newline || tokens_[close].kind == Tok::Colon ||
-                              tokens_[close].kind == Tok::Eof ||
-                              (tokens_[close].kind == Tok::Keyword && tokens_[close].keyword == Kw::Else));
+        const Token& close = tok(skipGroup(0));
+        bool parenthesised = atOp("(") && (close.kind == Tok::Newline || close.kind == Tok::Colon ||
+                                           close.kind == Tok::Eof ||
+                                           (close.kind == Tok::Keyword && close.keyword == Kw::Else));
         if (parenthesised) {
             next();
             if (!atOp(")")) n->args = expressionList();
@@ -576,7 +569,7 @@ private:
     }
 
     // Field names follow "\\" or "Field", so they may be words that are keywords elsewhere ("Next").
-    const Token& expectFieldName() {
+    Token expectFieldName() {
         if (at(Tok::Keyword)) return next();
         return expectIdent("a field name");
     }
@@ -805,7 +798,7 @@ private:
     //         | "After" unary | "Before" unary | "Handle" unary | "Object.T" unary
     //         | ("Int" | "Float" | "Str" | "Abs" | "Sgn") unary | "True" | "False" | "Pi" | "Null"
     Node* primary() {
-        const Token& t = tok();
+        const Token t = tok();
         switch (t.kind) {
         case Tok::Int: {
             next();
@@ -911,9 +904,8 @@ private:
     }
 
     Program& program_;
-    const std::vector<Token>& tokens_;
+    TokenStream& tokens_;
     Diagnostics& diagnostics_;
-    size_t pos_ = 0;
     int depth_ = 0;
     bool resync_ = false;
     std::vector<std::vector<std::string>> open_;
@@ -921,7 +913,7 @@ private:
 
 }  // namespace
 
-void parseProgram(Program& program, const std::vector<Token>& tokens, Diagnostics& diagnostics) {
+void parseProgram(Program& program, TokenStream& tokens, Diagnostics& diagnostics) {
     Parser(program, tokens, diagnostics).run();
 }
 

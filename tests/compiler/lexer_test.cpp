@@ -1,7 +1,7 @@
 // Source text to tokens: names with their type tags, number forms, labels, comments and Include.
 #include <gtest/gtest.h>
 
-#include "compiler/ast.h"
+#include "compiler/lexer.h"
 
 namespace {
 
