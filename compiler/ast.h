@@ -417,8 +417,10 @@ struct Node {
     TextRef typeName;      // after '.', lower case
     Location typeLoc;
 
-    int32_t intValue = 0;
-    float floatValue = 0;
+    union {
+        int32_t intValue = 0;  // IntLit
+        float floatValue;      // FloatLit
+    };
 
     Node* lhs = nullptr;   // operands, targets, values
     Node* rhs = nullptr;
@@ -432,16 +434,19 @@ struct Node {
     // A name as the source writes it, for messages.
     TextRef spelling() const { return spellingIn(loc.file, name); }
 
-    // resolved by the checker
-    Variable* var = nullptr;
-    ArrayDecl* array = nullptr;
-    FunctionDecl* func = nullptr;
-    const Command* command = nullptr;
-    TypeDecl* typeDecl = nullptr;
-    int fieldIndex = 0;
-    LabelDecl* label = nullptr;
-    VectorDesc* vector = nullptr;  // VecElem: the vector indexed
-    Variable* limit = nullptr;  // For: the limit; Select: the value tested
+    // Resolved by the checker: what the name means. Each kind has at most one of these, so they share
+    // their room; code that reads one checks the node's kind first.
+    union {
+        Variable* var = nullptr;  // Name
+        ArrayDecl* array;         // ArrayElem; a Dim item
+        FunctionDecl* func;       // Call, CallStmt calling a program function; Function
+        TypeDecl* typeDecl;       // NewObj, FirstObj, LastObj, ObjectOf, ForEach, DeleteEach, TypeDef
+        LabelDecl* label;         // Goto, Gosub, Restore, Label
+        VectorDesc* vector;       // VecElem: the vector indexed
+        Variable* limit;          // For: the limit; Select: the value tested
+        int fieldIndex;           // Field
+    };
+    const Command* command = nullptr;  // Call, CallStmt calling a runtime command; End
 };
 
 // Objects made one after the other and kept until the end, in blocks: no allocation of its own for each.

@@ -28,7 +28,7 @@ bool isLiteral(const Node* n) {
 // Counts the uses of a variable in an expression, and whether it calls a program function.
 void scan(const Node* n, const Variable* v, int& uses, bool& callsProgram) {
     if (!n) return;
-    if (n->var == v) ++uses;
+    if (n->kind == NodeKind::Name && n->var == v) ++uses;
     if (n->kind == NodeKind::Call && n->func) callsProgram = true;
     for (const Node* child : {n->lhs, n->rhs, n->extra}) scan(child, v, uses, callsProgram);
     for (const Node* child : n->args) scan(child, v, uses, callsProgram);

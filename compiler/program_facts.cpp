@@ -13,7 +13,8 @@ struct Direct {
 };
 
 void storesTo(const Node* target, Direct& d) {
-    if (target && target->var && target->var->storage == Variable::Global) d.stores.insert(ModuleData::global(target->var));
+    if (target && target->kind == NodeKind::Name && target->var && target->var->storage == Variable::Global)
+        d.stores.insert(ModuleData::global(target->var));
 }
 
 void walk(const Node* n, Direct& d);

@@ -43,7 +43,7 @@ private:
     static bool watched(const Variable* v) { return v && !v->hidden && !v->vector; }
 
     void assign(Node* target) {
-        if (watched(target->var)) use(target->var).assigned = true;
+        if (target->kind == NodeKind::Name && watched(target->var)) use(target->var).assigned = true;
     }
 
     void statement(Node* n) {
