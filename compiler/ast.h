@@ -52,8 +52,13 @@ struct SourceFile {
     std::string text;
     std::string lowered;  // text in lower case: names are compared in lower case, spelled as written
     std::vector<size_t> lineStarts;
+    size_t textStart = 0;  // past a byte order mark, which is no part of the program
 
     std::string lineText(int line) const;
+    // Where column 1 of a line is.
+    size_t lineStart(int line) const { return line == 1 ? textStart : lineStarts[static_cast<size_t>(line) - 1]; }
+    // The line of a place in the text, from 1.
+    int lineAt(size_t offset) const;
 };
 
 // How the source writes a slice of its lower-case copy; any other text is its own spelling.
@@ -64,10 +69,17 @@ inline TextRef spellingIn(const SourceFile* file, TextRef text) {
     return TextRef(std::string_view(file->text).substr(at - start, text.size()));
 }
 
+// A place in a source file, by its offset in the text; its line and column are worked out when asked for.
+// Without a file, it is nowhere: line and column 0.
 struct Location {
     const SourceFile* file = nullptr;
-    int line = 0;
-    int column = 0;
+    uint32_t offset = 0;
+
+    int line() const { return file ? file->lineAt(offset) : 0; }
+    int column() const {
+        if (!file) return 0;
+        return static_cast<int>(offset - file->lineStart(line())) + 1;
+    }
 };
 
 class Diagnostics {
@@ -132,7 +144,7 @@ struct Token {
         if (tag != '.') return {};
         return TextRef(std::string_view(loc.file->lowered).substr(offset() + text.size() + 1, typeNameSize));
     }
-    Location typeLoc() const { return Location{loc.file, loc.line, loc.column + static_cast<int>(text.size()) + 1}; }
+    Location typeLoc() const { return Location{loc.file, loc.offset + static_cast<uint32_t>(text.size()) + 1}; }
 
 private:
     size_t offset() const { return static_cast<size_t>(text.data() - loc.file->lowered.data()); }

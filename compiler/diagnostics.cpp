@@ -12,6 +12,10 @@ std::string CompileError::text() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + kind + message;
 }
 
+int SourceFile::lineAt(size_t offset) const {
+    return static_cast<int>(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) - lineStarts.begin());
+}
+
 std::string SourceFile::lineText(int line) const {
     if (line < 1 || static_cast<size_t>(line) > lineStarts.size()) return {};
     size_t start = lineStarts[static_cast<size_t>(line) - 1];
@@ -59,10 +63,10 @@ CompileError Diagnostics::diagnostic(const Location& where, const std::string& m
     error.severity = severity;
     if (where.file) {
         error.file = where.file->path;
-        error.sourceLine = where.file->lineText(where.line);
+        error.sourceLine = where.file->lineText(where.line());
     }
-    error.line = where.line;
-    error.column = where.column;
+    error.line = where.line();
+    error.column = where.column();
     error.message = message;
     return error;
 }

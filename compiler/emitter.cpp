@@ -30,7 +30,7 @@ void Emitter::run() {
 
     a_.bind(labels_.functions.at(f_.decl));
     uint32_t start = a_.here();
-    if (f_.decl->loc.line > 0) markLine(f_.decl->loc);
+    if (f_.decl->loc.file) markLine(f_.decl->loc);
     a_.push(EBP);
     a_.movRegReg(EBP, ESP);
     for (Reg r : allocation_.savedRegisters) a_.push(r);
@@ -55,7 +55,7 @@ void Emitter::run() {
 
 // The code from here on is compiled from that line.
 void Emitter::markLine(const Location& loc) {
-    lines_.mark(a_.here(), loc.file ? loc.file->path : f_.mainFile, loc.line);
+    lines_.mark(a_.here(), loc.file ? loc.file->path : f_.mainFile, loc.line());
 }
 
 // ---- places

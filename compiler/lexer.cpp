@@ -123,7 +123,7 @@ public:
             if (scanners_.empty()) {
                 Token eof;
                 eof.kind = Tok::Eof;
-                eof.loc = madeAny_ ? last_.loc : Location{&files_.front(), 1, 1};
+                eof.loc = madeAny_ ? last_.loc : Location{&files_.front(), static_cast<uint32_t>(files_.front().lineStart(1))};
                 out_.push_back(eof);
                 return;
             }
@@ -131,7 +131,8 @@ public:
             if (scanner.atEnd()) {
                 SourceFile* file = scanner.file;
                 scanners_.pop_back();
-                newline(Location{file, static_cast<int>(file->lineStarts.size()), 1});
+                int lastLine = static_cast<int>(file->lineStarts.size());
+                newline(Location{file, static_cast<uint32_t>(file->lineStart(lastLine))});
             } else {
                 scanner.scanOne();
             }
@@ -156,16 +157,14 @@ private:
         for (size_t i = 0; i < file.text.size(); ++i)
             if (file.text[i] == '\n') file.lineStarts.push_back(i + 1);
         // A UTF-8 byte order mark, as some editors write, is not part of the program.
-        size_t start = file.text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-        scanners_.push_back(FileScanner{this, &file, start, 1, 1, depth});
+        file.textStart = file.text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        scanners_.push_back(FileScanner{this, &file, file.textStart, depth});
     }
 
     struct FileScanner {
         Lexer* lexer;
         SourceFile* file;
         size_t pos;
-        int line;
-        int column;
         int depth;  // of includes
 
         char peek(size_t ahead = 0) const {
@@ -173,16 +172,8 @@ private:
             return at < file->text.size() ? file->text[at] : '\0';
         }
         bool atEnd() const { return pos >= file->text.size(); }
-        void advance() {
-            if (file->text[pos] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-            ++pos;
-        }
-        Location here() const { return Location{file, line, column}; }
+        void advance() { ++pos; }
+        Location here() const { return Location{file, static_cast<uint32_t>(pos)}; }
         // The text from start up to the current position, of the source or of its lower-case copy.
         TextRef slice(const std::string& text, size_t start) const {
             return TextRef(std::string_view(text).substr(start, pos - start));

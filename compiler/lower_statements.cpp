@@ -88,7 +88,7 @@ void Lowering::debugLine(const Location& loc) {
     emit(std::move(line));
     if (!debug_) return;
     std::string file = loc.file ? loc.file->path : p_.mainFile;
-    callRuntime(RuntimeOp::DebugStmt, {Operand::imm(loc.line), Operand::symbol(symbol(data_.text(file)))}, false);
+    callRuntime(RuntimeOp::DebugStmt, {Operand::imm(loc.line()), Operand::symbol(symbol(data_.text(file)))}, false);
 }
 
 // A condition tested after other statements ran reports its own line, so that an error in it is shown there.

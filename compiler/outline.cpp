@@ -61,17 +61,20 @@ private:
         d.name = name;
         d.detail = detail;
         d.file = where.file ? where.file->path : p_.mainFile;
-        d.line = where.line;
-        d.column = where.column;
+        d.line = where.line();
+        d.column = where.column();
         out_.push_back(d);
         return out_.back();
     }
 
     // A function or type runs until the next statement of the main program in its file.
     int endLineOf(const Location& start) const {
-        int end = INT_MAX;
-        for (const Node* n : p_.topLevel)
-            if (n->loc.file == start.file && n->loc.line > start.line && n->loc.line - 1 < end) end = n->loc.line - 1;
+        int end = INT_MAX, first = start.line();
+        for (const Node* n : p_.topLevel) {
+            if (n->loc.file != start.file) continue;
+            int line = n->loc.line();
+            if (line > first && line - 1 < end) end = line - 1;
+        }
         return end;
     }
 

@@ -64,15 +64,15 @@ TEST(Lexer, LabelsOnlyStartLinesAndCommentsRunToTheEnd) {
     EXPECT_EQ(t[1].kind, vorn::Tok::Newline);
     EXPECT_EQ(t[2].text, "x");
     EXPECT_EQ(t[4].tag, '.');  // a.b is a typed name, not a label
-    EXPECT_EQ(t[4].loc.line, 2);
-    EXPECT_EQ(t[4].loc.column, 5);
+    EXPECT_EQ(t[4].loc.line(), 2);
+    EXPECT_EQ(t[4].loc.column(), 5);
 }
 
 TEST(Lexer, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     auto l = lex("\xEF\xBB\xBF.start\nx = 1\n");
     EXPECT_TRUE(l->diagnostics.empty());
     EXPECT_EQ(l->tokens[0].kind, vorn::Tok::Label);
-    EXPECT_EQ(l->tokens[0].loc.column, 1);
+    EXPECT_EQ(l->tokens[0].loc.column(), 1);
     EXPECT_FALSE(lex("x = 1 \xEF\xBB\xBF\n")->diagnostics.empty());  // elsewhere it is no program text
 }
 
