@@ -3,12 +3,14 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -177,8 +179,8 @@ bool sameType(const Type& a, const Type& b);
 
 struct Node;
 template <typename T>
-class CompactList;
-using NodeList = CompactList<Node*>;
+class FixedList;
+using NodeList = FixedList<Node*>;
 struct FunctionDecl;
 
 struct VectorDesc {
@@ -327,28 +329,61 @@ inline std::string_view operatorText(Operator op) {
 
 inline bool isComparison(Operator op) { return op >= Operator::Eq && op <= Operator::Ge; }
 
-// A list that takes one pointer in its node while empty, as most lists are: expressions have no arguments,
-// no body and no branches. Its length and room are kept in front of the items.
-template <typename T>
-class CompactList {
+// Memory handed out in pieces and given back all at once when the pool goes: the syntax tree's nodes and
+// lists, which live as long as the program. What is kept here is never destroyed one by one.
+class MemoryPool {
 public:
-    CompactList() = default;
-    CompactList(const CompactList& other) { *this = other; }
-    CompactList(CompactList&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
-    CompactList& operator=(const CompactList& other) {
-        if (this != &other) {
-            clear();
-            for (const T& item : other) push_back(item);
+    MemoryPool() = default;
+    MemoryPool(const MemoryPool&) = delete;
+    MemoryPool& operator=(const MemoryPool&) = delete;
+    ~MemoryPool() {
+        for (char* block : blocks_) ::operator delete(block);
+    }
+
+    // Room for bytes, aligned for any object of the tree.
+    void* allocate(size_t bytes) {
+        bytes = (bytes + alignment - 1) / alignment * alignment;
+        // A piece larger than a quarter block gets a block of its own, so that little room is left unused.
+        if (bytes > blockSize / 4) return newBlock(bytes);
+        if (bytes > blockSize - used_) {
+            filling_ = newBlock(blockSize);
+            used_ = 0;
         }
-        return *this;
+        void* piece = filling_ + used_;
+        used_ += bytes;
+        return piece;
     }
-    CompactList& operator=(CompactList&& other) noexcept {
-        std::swap(block_, other.block_);
-        return *this;
+
+private:
+    static constexpr size_t blockSize = 64 * 1024;
+    static constexpr size_t alignment = alignof(void*);  // enough for every object kept here (checked where made)
+
+    char* newBlock(size_t bytes) {
+        blocks_.reserve(blocks_.size() + 1);  // first, so that a failure leaks nothing
+        blocks_.push_back(static_cast<char*>(::operator new(bytes)));
+        return blocks_.back();
     }
-    ~CompactList() {
-        clear();
-        ::operator delete(block_);
+
+    std::vector<char*> blocks_;
+    char* filling_ = nullptr;
+    size_t used_ = blockSize;
+};
+
+// A list made once all its items are known, kept in a memory pool: one pointer in its node, null while empty
+// as most lists are (expressions have no arguments, no body and no branches). Its items can be replaced but
+// it does not grow. Its length is kept in front of the items.
+template <typename T>
+class FixedList {
+    static_assert(std::is_trivially_destructible_v<T>, "a pool does not destroy what it keeps");
+    static_assert(alignof(T) <= alignof(void*), "a pool aligns for pointers");
+
+public:
+    FixedList() = default;
+    FixedList(MemoryPool& pool, const std::vector<T>& items) {
+        if (items.empty()) return;
+        block_ = static_cast<Header*>(pool.allocate(itemsAt + sizeof(T) * items.size()));
+        block_->size = static_cast<uint32_t>(items.size());
+        std::uninitialized_copy(items.begin(), items.end(), begin());
     }
 
     size_t size() const { return block_ ? block_->size : 0; }
@@ -361,40 +396,16 @@ public:
     const T& operator[](size_t i) const { return begin()[i]; }
     T& front() { return begin()[0]; }
     T& back() { return begin()[size() - 1]; }
-    void clear() {
-        for (T& item : *this) item.~T();
-        if (block_) block_->size = 0;
-    }
-    void push_back(T item) {
-        if (size() == capacity()) grow();
-        new (items(block_) + block_->size) T(std::move(item));
-        ++block_->size;
-    }
 
 private:
     struct alignas(T) Header {
         uint32_t size;
-        uint32_t capacity;
     };
     static constexpr size_t itemsAt = (sizeof(Header) + alignof(T) - 1) / alignof(T) * alignof(T);
 
     static T* items(Header* block) { return reinterpret_cast<T*>(reinterpret_cast<char*>(block) + itemsAt); }
     static const T* items(const Header* block) {
         return reinterpret_cast<const T*>(reinterpret_cast<const char*>(block) + itemsAt);
-    }
-    size_t capacity() const { return block_ ? block_->capacity : 0; }
-    void grow() {
-        uint32_t room = block_ ? block_->capacity * 2 : 2;
-        Header* grown = static_cast<Header*>(::operator new(itemsAt + sizeof(T) * room));
-        grown->size = 0;
-        grown->capacity = room;
-        for (T& item : *this) {
-            new (items(grown) + grown->size) T(std::move(item));
-            ++grown->size;
-        }
-        clear();
-        ::operator delete(block_);
-        block_ = grown;
     }
 
     Header* block_ = nullptr;
@@ -440,8 +451,8 @@ struct Node {
     NodeList args;
     NodeList body;
     NodeList elseBody;
-    CompactList<Branch> branches;
-    CompactList<CaseClause> cases;
+    FixedList<Branch> branches;
+    FixedList<CaseClause> cases;
 
     // A name as the source writes it, for messages.
     TextRef spelling() const { return spellingIn(loc.file, name); }
@@ -461,41 +472,8 @@ struct Node {
     const Command* command = nullptr;  // Call, CallStmt calling a runtime command; End
 };
 
-// Objects made one after the other and kept until the end, in blocks: no allocation of its own for each.
-template <typename T>
-class Arena {
-public:
-    Arena() = default;
-    Arena(const Arena&) = delete;
-    Arena& operator=(const Arena&) = delete;
-    ~Arena() {
-        for (size_t i = 0; i < blocks_.size(); ++i) {
-            size_t used = i + 1 < blocks_.size() ? blockSize : usedInLast_;
-            for (size_t j = 0; j < used; ++j) blocks_[i][j].~T();
-            ::operator delete(static_cast<void*>(blocks_[i]));
-        }
-    }
-
-    template <typename... Args>
-    T* make(Args&&... args) {
-        if (blocks_.empty() || usedInLast_ == blockSize) {
-            blocks_.reserve(blocks_.size() + 1);
-            blocks_.push_back(static_cast<T*>(::operator new(sizeof(T) * blockSize)));
-            usedInLast_ = 0;
-        }
-        T* made = new (blocks_.back() + usedInLast_) T(std::forward<Args>(args)...);
-        ++usedInLast_;
-        return made;
-    }
-
-private:
-    static constexpr size_t blockSize = 1024;
-    std::vector<T*> blocks_;
-    size_t usedInLast_ = 0;
-};
-
 struct Program {
-    Arena<Node> nodes;
+    MemoryPool pool;  // the syntax tree
     std::deque<std::string> kept;  // text made while compiling (folded string constants)
     std::deque<Variable> variables;
     std::deque<VectorDesc> vectors;
@@ -516,7 +494,15 @@ struct Program {
     NameMap<Command> commands;
     std::string mainFile;
 
-    Node* newNode(NodeKind kind, const Location& loc) { return nodes.make(kind, loc); }
+    Node* newNode(NodeKind kind, const Location& loc) {
+        static_assert(std::is_trivially_destructible_v<Node>, "a pool does not destroy what it keeps");
+        static_assert(alignof(Node) <= alignof(void*), "a pool aligns for pointers");
+        return new (pool.allocate(sizeof(Node))) Node(kind, loc);
+    }
+    template <typename T>
+    FixedList<T> list(const std::vector<T>& items) {
+        return FixedList<T>(pool, items);
+    }
     TextRef keep(std::string text) {
         kept.push_back(std::move(text));
         return TextRef(std::string_view(kept.back()));

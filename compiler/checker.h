@@ -104,10 +104,14 @@ private:
                 failed = true;
             }
         }
-        for (size_t i = n->args.size(); i < params.size(); ++i) {
-            Node* value = defaultOf(i);
-            coerce(value, params[i], "as a default");
-            n->args.push_back(value);
+        if (n->args.size() < params.size()) {
+            std::vector<Node*> all(n->args.begin(), n->args.end());
+            for (size_t i = all.size(); i < params.size(); ++i) {
+                Node* value = defaultOf(i);
+                coerce(value, params[i], "as a default");
+                all.push_back(value);
+            }
+            n->args = p_.list(all);
         }
         if (failed) throw CheckError{};
     }

@@ -22,11 +22,13 @@ public:
 
     // program = { statement (NEWLINE | ":") }
     void run() {
+        std::vector<Node*> statements;
         while (!at(Tok::Eof)) {
             if (skipSeparators()) continue;
             if (rejectStrayTerminator()) continue;
-            statementLine(program_.topLevel, true);
+            statementLine(statements, true);
         }
+        program_.topLevel = program_.list(statements);
     }
 
 private:
@@ -99,7 +101,7 @@ private:
     // ---- statements
 
     // One statement, then its separator; an error skips the rest of the line.
-    void statementLine(NodeList& out, bool topLevel) {
+    void statementLine(std::vector<Node*>& out, bool topLevel) {
         try {
             statement(out, topLevel);
             if (!atStatementEnd()) fail(tok().loc, "unexpected " + describe(tok()) + " after the statement");
@@ -157,7 +159,7 @@ private:
     // block = { statement } up to one of the terminators; the terminator itself is not consumed.
     NodeList block(std::initializer_list<const char*> terminators, const Token& opener,
                              const char* missing) {
-        NodeList body;
+        std::vector<Node*> body;
         Depth depth(*this, opener.loc);
         OpenBlock open(*this, terminators);
         while (true) {
@@ -166,7 +168,7 @@ private:
             std::string term = terminatorAt();
             if (!term.empty()) {
                 for (const char* t : terminators)
-                    if (term == t) return body;
+                    if (term == t) return program_.list(body);
                 // The end of an enclosing block: this one was never closed.
                 if (closesEnclosing(term)) failUnclosed(opener.loc, missing);
                 if (!rejectStrayTerminator()) skipLine();
@@ -201,7 +203,7 @@ private:
         expectKw(second, text);
     }
 
-    void statement(NodeList& out, bool topLevel) {
+    void statement(std::vector<Node*>& out, bool topLevel) {
         const Token t = tok();
         if (t.kind == Tok::Label) {
             Node* n = node(NodeKind::Label, t.loc);
@@ -265,7 +267,9 @@ private:
         case Kw::Read: {
             Node* n = node(NodeKind::Read, t.loc);
             next();
-            do n->args.push_back(postfix()); while (acceptComma());
+            std::vector<Node*> targets;
+            do targets.push_back(postfix()); while (acceptComma());
+            n->args = program_.list(targets);
             out.push_back(n);
             return;
         }
@@ -379,12 +383,11 @@ private:
     Node* ifStatement() {
         const Token& opener = next();
         Node* n = node(NodeKind::If, opener.loc);
-        Branch first;
-        first.cond = expression();
+        std::vector<Branch> branches(1);
+        branches[0].cond = expression();
         if (atKw(Kw::Then)) next();
         if (at(Tok::Newline) || at(Tok::Eof)) {
-            first.body = block({"elseif", "else", "endif"}, opener, "'If' without 'EndIf'");
-            n->branches.push_back(std::move(first));
+            branches[0].body = block({"elseif", "else", "endif"}, opener, "'If' without 'EndIf'");
             while (true) {
                 if (atKw(Kw::ElseIf) || (atKw(Kw::Else) && atKw(Kw::If, 1))) {
                     if (atKw(Kw::Else)) next();
@@ -393,19 +396,20 @@ private:
                     branch.cond = expression();
                     if (atKw(Kw::Then)) next();
                     branch.body = block({"elseif", "else", "endif"}, opener, "'If' without 'EndIf'");
-                    n->branches.push_back(std::move(branch));
+                    branches.push_back(branch);
                 } else if (atKw(Kw::Else)) {
                     next();
                     n->elseBody = block({"endif"}, opener, "'If' without 'EndIf'");
                 } else {
                     if (atKw(Kw::End)) next();
                     next();
+                    n->branches = program_.list(branches);
                     return n;
                 }
             }
         }
-        first.body = singleLineBody(opener);
-        n->branches.push_back(std::move(first));
+        branches[0].body = singleLineBody(opener);
+        n->branches = program_.list(branches);
         if (atKw(Kw::Else)) {
             next();
             n->elseBody = singleLineBody(opener);
@@ -415,10 +419,10 @@ private:
 
     NodeList singleLineBody(const Token& opener) {
         Depth depth(*this, opener.loc);
-        NodeList body;
+        std::vector<Node*> body;
         while (true) {
             while (at(Tok::Colon)) next();
-            if (at(Tok::Newline) || at(Tok::Eof) || atKw(Kw::Else)) return body;
+            if (at(Tok::Newline) || at(Tok::Eof) || atKw(Kw::Else)) return program_.list(body);
             if (!terminatorAt().empty()) fail(tok().loc, "unexpected " + describe(tok()) + " in a one-line If");
             statement(body, false);
             if (!atStatementEnd() && !atKw(Kw::Else))
@@ -467,7 +471,7 @@ private:
             n = node(NodeKind::For, opener.loc);
             n->rhs = expression();
             expectKw(Kw::To, "To");
-            n->args.push_back(expression());
+            n->args = program_.list(std::vector<Node*>{expression()});
             if (atKw(Kw::Step)) {
                 next();
                 n->extra = expression();
@@ -491,11 +495,13 @@ private:
         Node* n = node(NodeKind::Select, opener.loc);
         n->lhs = expression();
         skipSeparators();
+        std::vector<CaseClause> cases;
         while (true) {
             if (at(Tok::Eof)) failUnclosed(opener.loc, "'Select' without 'End Select'");
             std::string term = terminatorAt();
             if (term == "endselect") {
                 endPair(Kw::Select, "Select");
+                n->cases = program_.list(cases);
                 return n;
             }
             if (term == "case") {
@@ -504,7 +510,7 @@ private:
                 next();
                 clause.values = expressionList();
                 clause.body = block({"case", "default", "endselect"}, opener, "'Select' without 'End Select'");
-                n->cases.push_back(std::move(clause));
+                cases.push_back(clause);
             } else if (term == "default") {
                 if (n->hasDefault) diagnostics_.error(tok().loc, "a second 'Default' in one 'Select'");
                 next();
@@ -526,6 +532,7 @@ private:
         if (atOp("(")) {
             next();
             if (!atOp(")")) {
+                std::vector<Node*> params;
                 do {
                     const Token& param = expectIdent("a parameter name");
                     Node* p = node(NodeKind::Name, param.loc);
@@ -534,8 +541,9 @@ private:
                         next();
                         p->rhs = expression();
                     }
-                    n->args.push_back(p);
+                    params.push_back(p);
                 } while (acceptComma());
+                n->args = program_.list(params);
             }
             expectOp(")");
         }
@@ -550,17 +558,19 @@ private:
         const Token& name = expectIdent("a type name");
         Node* n = node(NodeKind::TypeDef, name.loc);
         setName(n, name);
+        std::vector<Node*> fields;
         while (true) {
             if (skipSeparators()) continue;
             if (at(Tok::Eof)) failUnclosed(opener.loc, "'Type' without 'End Type'");
             if (terminatorAt() == "endtype") {
                 endPair(Kw::Type, "Type");
+                n->args = program_.list(fields);
                 return n;
             }
             try {
                 if (!atKw(Kw::Field)) fail(tok().loc, "expected 'Field' or 'End Type' but found " + describe(tok()));
                 next();
-                do n->args.push_back(declItem(false)); while (acceptComma());
+                do fields.push_back(declItem(false)); while (acceptComma());
                 if (!atStatementEnd()) fail(tok().loc, "unexpected " + describe(tok()) + " after the fields");
             } catch (ParseError&) {
                 skipLine();
@@ -596,7 +606,9 @@ private:
         const Token& t = next();
         Node* n = node(NodeKind::Decl, t.loc);
         n->isGlobal = t.keyword == Kw::Global;
-        do n->args.push_back(declItem(true)); while (acceptComma());
+        std::vector<Node*> items;
+        do items.push_back(declItem(true)); while (acceptComma());
+        n->args = program_.list(items);
         return n;
     }
 
@@ -604,6 +616,7 @@ private:
     Node* dimStatement() {
         const Token& t = next();
         Node* n = node(NodeKind::Dim, t.loc);
+        std::vector<Node*> items;
         do {
             const Token& name = expectIdent("an array name");
             Node* item = node(NodeKind::NameArgs, name.loc);
@@ -611,13 +624,14 @@ private:
             expectOp("(");
             item->args = expressionList();
             expectOp(")");
-            n->args.push_back(item);
+            items.push_back(item);
         } while (acceptComma());
+        n->args = program_.list(items);
         return n;
     }
 
     // const = "Const" name "=" expr {"," name "=" expr}
-    void constStatement(NodeList& out) {
+    void constStatement(std::vector<Node*>& out) {
         next();
         do {
             const Token& name = expectIdent("a constant name");
@@ -632,9 +646,9 @@ private:
     // ---- expressions
 
     NodeList expressionList() {
-        NodeList list;
+        std::vector<Node*> list;
         do list.push_back(expression()); while (acceptComma());
-        return list;
+        return program_.list(list);
     }
 
     // Records the height of a new expression node from its operands. Leaves are 1 high, so a chain of
