@@ -63,6 +63,11 @@ struct SourceFile {
     int lineAt(size_t offset) const;
 };
 
+// A character of a name after its first: letters, digits and '_'.
+inline bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 // How the source writes a slice of its lower-case copy; any other text is its own spelling.
 inline TextRef spellingIn(const SourceFile* file, TextRef text) {
     if (!file) return text;
@@ -437,7 +442,8 @@ struct Node {
 
     // names
     TextRef name;          // lower case; also a string literal's bytes
-    TextRef typeName;      // after '.', lower case
+    // Where a type name is written: after '.' in a name with tag '.', after New, First, Last, Object., Each
+    // and Delete Each. Goto, Gosub and Restore: where the label is written. Otherwise nowhere.
     Location typeLoc;
 
     union {
@@ -456,6 +462,14 @@ struct Node {
 
     // A name as the source writes it, for messages.
     TextRef spelling() const { return spellingIn(loc.file, name); }
+    // The type name written at typeLoc, lower case; empty when there is none.
+    TextRef typeName() const {
+        if (!typeLoc.file) return {};
+        std::string_view text = std::string_view(typeLoc.file->lowered).substr(typeLoc.offset);
+        size_t size = 0;
+        while (size < text.size() && isNameChar(text[size])) ++size;
+        return TextRef(text.substr(0, size));
+    }
 
     // Resolved by the checker: what the name means. Each kind has at most one of these, so they share
     // their room; code that reads one checks the node's kind first.

@@ -356,7 +356,7 @@ Variable* Checker::hiddenVariable(const Type& type, const Location& where) {
 
 void Checker::checkTag(const Node* use, const Variable* v) {
     if (!use->tag) return;
-    Type t = typeFromTag(use->tag, use->typeName, use->loc);
+    Type t = typeFromTag(use->tag, use->typeName(), use->loc);
     if (t.is(Kind::Error) || sameType(t, v->type)) return;
     fail(use->loc, "'" + use->spelling() + "' is " + typeName(v->type) + ", not " + typeName(t));
 }

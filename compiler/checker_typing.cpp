@@ -96,7 +96,7 @@ void Checker::statement(Node*& n) {
     case NodeKind::Delete:
         if (!check(n->lhs).is(Kind::Object)) fail(n->lhs->loc, "Delete needs an object");
         break;
-    case NodeKind::DeleteEach: n->typeDecl = typeNamed(n->typeName, n->typeLoc); break;
+    case NodeKind::DeleteEach: n->typeDecl = typeNamed(n->typeName(), n->typeLoc); break;
     case NodeKind::Insert: {
         Type a = check(n->lhs);
         Type b = check(n->rhs);
@@ -259,12 +259,12 @@ void Checker::forLoop(Node* n) {
 }
 
 void Checker::forEachLoop(Node* n) {
-    n->typeDecl = typeNamed(n->typeName, n->typeLoc);
+    n->typeDecl = typeNamed(n->typeName(), n->typeLoc);
     Variable* v = findVariable(n->lhs->name);
     if (!v) {
         if (!n->lhs->tag) {
             n->lhs->tag = '.';
-            n->lhs->typeName = n->typeName;
+            n->lhs->typeLoc = n->typeLoc;
         }
         v = variable(n->lhs);
     } else {
@@ -390,7 +390,7 @@ Type Checker::check(Node*& n) {
     case NodeKind::FirstObj:
     case NodeKind::LastObj:
         noConstant(n);
-        n->typeDecl = typeNamed(n->typeName, n->typeLoc);
+        n->typeDecl = typeNamed(n->typeName(), n->typeLoc);
         n->type = Type::objectOf(n->typeDecl);
         break;
     case NodeKind::AfterObj:
@@ -410,7 +410,7 @@ Type Checker::check(Node*& n) {
     }
     case NodeKind::ObjectOf:
         noConstant(n);
-        n->typeDecl = typeNamed(n->typeName, n->typeLoc);
+        n->typeDecl = typeNamed(n->typeName(), n->typeLoc);
         check(n->lhs);
         coerce(n->lhs, Type::of(Kind::Int), "as a handle");
         n->type = Type::objectOf(n->typeDecl);

@@ -320,11 +320,7 @@ private:
         return true;
     }
 
-    void typeNameInto(Node* n) {
-        const Token& name = expectIdent("a type name");
-        n->typeName = name.text;
-        n->typeLoc = name.loc;
-    }
+    void typeNameInto(Node* n) { n->typeLoc = expectIdent("a type name").loc; }
 
     // Skips a bracketed group starting i tokens ahead; returns how far ahead the token after its closing
     // bracket is.
@@ -375,8 +371,7 @@ private:
     static void setName(Node* n, const Token& t) {
         n->name = t.text;
         n->tag = t.tag;
-        n->typeName = t.typeName();
-        n->typeLoc = t.typeLoc();
+        if (t.tag == '.') n->typeLoc = t.typeLoc();
     }
 
     // if = "If" expr ["Then"] (NEWLINE block {elseif} [else] endif | simple {":" simple} ["Else" simple...])
@@ -893,7 +888,6 @@ private:
                 next();
                 if (t.tag != '.') fail(t.loc, "write 'Object.TypeName(handle)'");
                 Node* n = builtin(NodeKind::ObjectOf, t);
-                n->typeName = t.typeName();
                 n->typeLoc = t.typeLoc();
                 return n;
             }
