@@ -443,8 +443,9 @@ struct Node {
     // names
     TextRef name;          // lower case; also a string literal's bytes
     // Where a type name is written: after '.' in a name with tag '.', after New, First, Last, Object., Each
-    // and Delete Each. Goto, Gosub and Restore: where the label is written. Otherwise nowhere.
-    Location typeLoc;
+    // and Delete Each. Goto, Gosub and Restore: where the label is written. An offset in the node's file (a
+    // statement is all in one file); 0 for none, as nothing of the kind can start a file.
+    uint32_t typeAt = 0;
 
     union {
         int32_t intValue = 0;  // IntLit
@@ -457,15 +458,19 @@ struct Node {
     NodeList args;
     NodeList body;
     NodeList elseBody;
-    FixedList<Branch> branches;
-    FixedList<CaseClause> cases;
+    // An If has branches, a Select cases; they share their room, so code that reads them checks the kind.
+    union {
+        FixedList<Branch> branches = {};  // If
+        FixedList<CaseClause> cases;      // Select
+    };
 
     // A name as the source writes it, for messages.
     TextRef spelling() const { return spellingIn(loc.file, name); }
+    Location typeLoc() const { return typeAt ? Location{loc.file, typeAt} : Location{}; }
     // The type name written at typeLoc, lower case; empty when there is none.
     TextRef typeName() const {
-        if (!typeLoc.file) return {};
-        std::string_view text = std::string_view(typeLoc.file->lowered).substr(typeLoc.offset);
+        if (!typeAt) return {};
+        std::string_view text = std::string_view(loc.file->lowered).substr(typeAt);
         size_t size = 0;
         while (size < text.size() && isNameChar(text[size])) ++size;
         return TextRef(text.substr(0, size));

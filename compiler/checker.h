@@ -39,7 +39,7 @@ private:
     void declareArray(Node* item);
     void declareGlobal(Node* item);
     Type typeFromTag(char tag, const std::string& typeNameText, const Location& where);
-    Type typeOfNode(const Node* n) { return typeFromTag(n->tag, n->typeName(), n->tag == '.' ? n->typeLoc : n->loc); }
+    Type typeOfNode(const Node* n) { return typeFromTag(n->tag, n->typeName(), n->tag == '.' ? n->typeLoc() : n->loc); }
 
     VectorDesc* vectorOf(Node* sizeExpr, const Type& element);
     void resolveTypes();

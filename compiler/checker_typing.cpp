@@ -89,14 +89,14 @@ void Checker::statement(Node*& n) {
     case NodeKind::Restore:
         if (!n->name.empty()) {
             auto found = p_.labelsByName.find(n->name);
-            if (found == p_.labelsByName.end()) fail(n->typeLoc, undefinedLabel(n));
+            if (found == p_.labelsByName.end()) fail(n->typeLoc(), undefinedLabel(n));
             n->label = found->second;
         }
         break;
     case NodeKind::Delete:
         if (!check(n->lhs).is(Kind::Object)) fail(n->lhs->loc, "Delete needs an object");
         break;
-    case NodeKind::DeleteEach: n->typeDecl = typeNamed(n->typeName(), n->typeLoc); break;
+    case NodeKind::DeleteEach: n->typeDecl = typeNamed(n->typeName(), n->typeLoc()); break;
     case NodeKind::Insert: {
         Type a = check(n->lhs);
         Type b = check(n->rhs);
@@ -259,12 +259,12 @@ void Checker::forLoop(Node* n) {
 }
 
 void Checker::forEachLoop(Node* n) {
-    n->typeDecl = typeNamed(n->typeName(), n->typeLoc);
+    n->typeDecl = typeNamed(n->typeName(), n->typeLoc());
     Variable* v = findVariable(n->lhs->name);
     if (!v) {
         if (!n->lhs->tag) {
             n->lhs->tag = '.';
-            n->lhs->typeLoc = n->typeLoc;
+            n->lhs->typeAt = n->typeAt;
         }
         v = variable(n->lhs);
     } else {
@@ -281,10 +281,10 @@ void Checker::forEachLoop(Node* n) {
 
 void Checker::jump(Node* n) {
     auto found = p_.labelsByName.find(n->name);
-    if (found == p_.labelsByName.end()) fail(n->typeLoc, undefinedLabel(n));
+    if (found == p_.labelsByName.end()) fail(n->typeLoc(), undefinedLabel(n));
     LabelDecl* label = found->second;
     FunctionDecl* owner = current_->isMain ? nullptr : current_;
-    if (label->owner != owner) fail(n->typeLoc, "label '." + n->spelling() + "' is in another function");
+    if (label->owner != owner) fail(n->typeLoc(), "label '." + n->spelling() + "' is in another function");
     if (n->kind == NodeKind::Gosub && !current_->isMain) fail(n->loc, "'Gosub' belongs in the main program");
     n->label = label;
 }
@@ -390,7 +390,7 @@ Type Checker::check(Node*& n) {
     case NodeKind::FirstObj:
     case NodeKind::LastObj:
         noConstant(n);
-        n->typeDecl = typeNamed(n->typeName(), n->typeLoc);
+        n->typeDecl = typeNamed(n->typeName(), n->typeLoc());
         n->type = Type::objectOf(n->typeDecl);
         break;
     case NodeKind::AfterObj:
@@ -410,7 +410,7 @@ Type Checker::check(Node*& n) {
     }
     case NodeKind::ObjectOf:
         noConstant(n);
-        n->typeDecl = typeNamed(n->typeName(), n->typeLoc);
+        n->typeDecl = typeNamed(n->typeName(), n->typeLoc());
         check(n->lhs);
         coerce(n->lhs, Type::of(Kind::Int), "as a handle");
         n->type = Type::objectOf(n->typeDecl);

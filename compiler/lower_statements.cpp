@@ -358,10 +358,12 @@ bool Lowering::returnsSumWithItself(const NodeList& body) const {
     for (const Node* n : body) {
         if (n->kind == NodeKind::Return && isSumWithItself(n->lhs)) return true;
         if (returnsSumWithItself(n->body) || returnsSumWithItself(n->elseBody)) return true;
-        for (const Branch& b : n->branches)
-            if (returnsSumWithItself(b.body)) return true;
-        for (const CaseClause& c : n->cases)
-            if (returnsSumWithItself(c.body)) return true;
+        if (n->kind == NodeKind::If)
+            for (const Branch& b : n->branches)
+                if (returnsSumWithItself(b.body)) return true;
+        if (n->kind == NodeKind::Select)
+            for (const CaseClause& c : n->cases)
+                if (returnsSumWithItself(c.body)) return true;
     }
     return false;
 }

@@ -230,7 +230,7 @@ private:
             next();
             const Token& label = at(Tok::Label) ? next() : expectIdent("a label name");
             n->name = label.text;
-            n->typeLoc = label.loc;
+            n->typeAt = label.loc.offset;
             out.push_back(n);
             return;
         }
@@ -278,7 +278,7 @@ private:
             next();
             if (at(Tok::Ident) || at(Tok::Label)) {
                 n->name = tok().text;
-                n->typeLoc = tok().loc;
+                n->typeAt = tok().loc.offset;
                 next();
             }
             out.push_back(n);
@@ -320,7 +320,7 @@ private:
         return true;
     }
 
-    void typeNameInto(Node* n) { n->typeLoc = expectIdent("a type name").loc; }
+    void typeNameInto(Node* n) { n->typeAt = expectIdent("a type name").loc.offset; }
 
     // Skips a bracketed group starting i tokens ahead; returns how far ahead the token after its closing
     // bracket is.
@@ -371,7 +371,7 @@ private:
     static void setName(Node* n, const Token& t) {
         n->name = t.text;
         n->tag = t.tag;
-        if (t.tag == '.') n->typeLoc = t.typeLoc();
+        if (t.tag == '.') n->typeAt = t.typeLoc().offset;
     }
 
     // if = "If" expr ["Then"] (NEWLINE block {elseif} [else] endif | simple {":" simple} ["Else" simple...])
@@ -888,7 +888,7 @@ private:
                 next();
                 if (t.tag != '.') fail(t.loc, "write 'Object.TypeName(handle)'");
                 Node* n = builtin(NodeKind::ObjectOf, t);
-                n->typeLoc = t.typeLoc();
+                n->typeAt = t.typeLoc().offset;
                 return n;
             }
             case Kw::Int:

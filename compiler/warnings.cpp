@@ -90,13 +90,17 @@ private:
         expression(n->rhs);
         expression(n->extra);
         for (Node* a : n->args) expression(a);
-        for (Branch& b : n->branches) {
-            expression(b.cond);
-            block(b.body);
+        if (n->kind == NodeKind::If) {
+            for (Branch& b : n->branches) {
+                expression(b.cond);
+                block(b.body);
+            }
         }
-        for (CaseClause& c : n->cases) {
-            for (Node* v : c.values) expression(v);
-            block(c.body);
+        if (n->kind == NodeKind::Select) {
+            for (CaseClause& c : n->cases) {
+                for (Node* v : c.values) expression(v);
+                block(c.body);
+            }
         }
         block(n->body);
         block(n->elseBody);
