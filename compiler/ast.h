@@ -482,7 +482,7 @@ struct Node {
         Variable* var = nullptr;  // Name
         ArrayDecl* array;         // ArrayElem; a Dim item
         FunctionDecl* func;       // Call, CallStmt calling a program function; Function
-        TypeDecl* typeDecl;       // NewObj, FirstObj, LastObj, ObjectOf, ForEach, DeleteEach, TypeDef
+        TypeDecl* typeDecl;       // NewObj, FirstObj, LastObj, ObjectOf, ForEach, DeleteEach
         LabelDecl* label;         // Goto, Gosub, Restore, Label
         VectorDesc* vector;       // VecElem: the vector indexed
         Variable* limit;          // For: the limit; Select: the value tested
