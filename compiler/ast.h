@@ -454,8 +454,7 @@ struct Node {
 
     Node* lhs = nullptr;   // operands, targets, values
     Node* rhs = nullptr;
-    Node* extra = nullptr; // For: Step; Decl item: vector size
-    NodeList args;
+    NodeList args;         // arguments; For: the limit, then the Step; a Decl or Field item: a vector's size
     NodeList body;
     NodeList elseBody;
     // An If has branches, a Select cases; they share their room, so code that reads them checks the kind.

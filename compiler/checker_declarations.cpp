@@ -172,7 +172,7 @@ void Checker::resolveTypes() {
                 continue;
             }
             FieldDecl field{item->name, item->spelling(), typeOfNode(item), nullptr, item->loc};
-            if (item->extra) field.vector = vectorOf(item->extra, field.type);
+            if (!item->args.empty()) field.vector = vectorOf(item->args[0], field.type);
             t.fields.push_back(field);
         }
     }
@@ -214,7 +214,7 @@ void Checker::resolveGlobals() {
     for (Node* item : globalItems_) {
         isConstantName(item->name, item->loc);
         item->var->type = typeOfNode(item);
-        if (item->extra) item->var->vector = vectorOf(item->extra, item->var->type);
+        if (!item->args.empty()) item->var->vector = vectorOf(item->args[0], item->var->type);
     }
     setArrayTypes(p_.topLevel);
 }

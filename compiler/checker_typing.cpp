@@ -239,21 +239,23 @@ void Checker::forLoop(Node* n) {
     coerce(n->args[0], v->type, "as the limit of the loop");
     n->limit = hiddenVariable(v->type, n->loc);
     Node* step = nullptr;
-    if (n->extra) {
-        step = constantValue(n->extra);
+    if (n->args.size() > 1) {
+        Node* written = n->args[1];
+        step = constantValue(written);
         if (!step || !(step->kind == NodeKind::IntLit || step->kind == NodeKind::FloatLit))
-            fail(n->extra->loc, "the Step of a For loop must be a constant number");
-        step = convertConstant(step, v->type, n->extra->loc);
+            fail(written->loc, "the Step of a For loop must be a constant number");
+        step = convertConstant(step, v->type, written->loc);
         if ((step->kind == NodeKind::IntLit && step->intValue == 0) ||
             (step->kind == NodeKind::FloatLit && !(step->floatValue != 0)))
-            fail(n->extra->loc, "the Step of a For loop must not be zero");
+            fail(written->loc, "the Step of a For loop must not be zero");
+        n->args[1] = step;
     } else {
         step = p_.newNode(NodeKind::IntLit, n->loc);
         step->type = Type::of(Kind::Int);
         step->intValue = 1;
         step = convertConstant(step, v->type, n->loc);
+        n->args = p_.list(std::vector<Node*>{n->args[0], step});
     }
-    n->extra = step;
     LoopScope loop(loops_);
     block(n->body);
 }
@@ -352,7 +354,7 @@ void Checker::declaration(Node* n) {
             Variable* v = newVariable(current_, item, Variable::Local);
             if (v->type.is(Kind::Error)) continue;
             item->var = v;
-            if (item->extra) v->vector = vectorOf(item->extra, v->type);
+            if (!item->args.empty()) v->vector = vectorOf(item->args[0], v->type);
             if (item->rhs) {
                 if (v->vector) fail(item->rhs->loc, "a vector cannot be given a value");
                 check(item->rhs);

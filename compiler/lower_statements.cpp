@@ -30,7 +30,7 @@ void scan(const Node* n, const Variable* v, int& uses, bool& callsProgram) {
     if (!n) return;
     if (n->kind == NodeKind::Name && n->var == v) ++uses;
     if (n->kind == NodeKind::Call && n->func) callsProgram = true;
-    for (const Node* child : {n->lhs, n->rhs, n->extra}) scan(child, v, uses, callsProgram);
+    for (const Node* child : {n->lhs, n->rhs}) scan(child, v, uses, callsProgram);
     for (const Node* child : n->args) scan(child, v, uses, callsProgram);
 }
 
@@ -222,8 +222,9 @@ void Lowering::forLoop(Node* n) {
     Variable* v = n->lhs->var;
     Cls cls = clsOf(v->type);
     bool isFloat = cls == Cls::Float;
-    bool up = isFloat ? n->extra->floatValue > 0 : n->extra->intValue > 0;
-    int32_t step = isFloat ? static_cast<int32_t>(floatBitsOf(n->extra->floatValue)) : n->extra->intValue;
+    const Node* stepLiteral = n->args[1];
+    bool up = isFloat ? stepLiteral->floatValue > 0 : stepLiteral->intValue > 0;
+    int32_t step = isFloat ? static_cast<int32_t>(floatBitsOf(stepLiteral->floatValue)) : stepLiteral->intValue;
     bool counterChanges = assigns(n->body, v);
     assign(n->lhs, n->rhs);
     // The limit is evaluated once; a constant, or a local the loop never changes, is used as it is.

@@ -466,11 +466,12 @@ private:
             n = node(NodeKind::For, opener.loc);
             n->rhs = expression();
             expectKw(Kw::To, "To");
-            n->args = program_.list(std::vector<Node*>{expression()});
+            std::vector<Node*> limitAndStep{expression()};
             if (atKw(Kw::Step)) {
                 next();
-                n->extra = expression();
+                limitAndStep.push_back(expression());
             }
+            n->args = program_.list(limitAndStep);
         }
         n->lhs = target;
         n->body = block({"next"}, opener, "'For' without 'Next'");
@@ -586,7 +587,7 @@ private:
         setName(item, name);
         if (atOp("[")) {
             next();
-            item->extra = expression();
+            item->args = program_.list(std::vector<Node*>{expression()});
             expectOp("]");
         }
         if (withValue && atOp("=")) {

@@ -46,7 +46,6 @@ void walk(const Node* n, Direct& d) {
     }
     walk(n->lhs, d);
     walk(n->rhs, d);
-    walk(n->extra, d);
     walk(n->args, d);
     walk(n->body, d);
     walk(n->elseBody, d);

@@ -88,7 +88,6 @@ private:
         }
         expression(n->lhs);
         expression(n->rhs);
-        expression(n->extra);
         for (Node* a : n->args) expression(a);
         if (n->kind == NodeKind::If) {
             for (Branch& b : n->branches) {
@@ -121,7 +120,6 @@ private:
         }
         expression(n->lhs);
         expression(n->rhs);
-        expression(n->extra);
         for (Node* a : n->args) expression(a);
     }
 
