@@ -76,6 +76,19 @@ TEST(CompileErrors, EveryStatementWithAnErrorIsReported) {
     EXPECT_TRUE(result.image.empty());
 }
 
+// Tokens are made while the parser reads them, yet the errors kept under the cap are those of reading the
+// whole program first, then those of parsing: here every line has one of each.
+TEST(CompileErrors, TheCapOnErrorsKeepsTheErrorsOfReadingFirst) {
+    std::string source;
+    for (int line = 0; line < 150; ++line) source += "x = 1 @ 2\n";
+    vorn::CompileResult result = compileSource(source);
+    ASSERT_EQ(result.errors.size(), 200u);
+    int lexical = 0;
+    for (const vorn::CompileError& error : result.errors) lexical += error.message == "unexpected character '@'";
+    EXPECT_EQ(lexical, 150);
+    EXPECT_EQ(result.errors.back().line, 150);
+}
+
 TEST(CompileErrors, AnErrorInAnIncludedFileNamesThatFile) {
     vorn::CompileOptions options;
     auto reader = [](const std::string& path, std::string& text) {
