@@ -163,6 +163,10 @@ struct Function {
     void linkBlocks();
 };
 
+// The optimised bodies of the small functions whose calls may take the body in place of the call
+// (inline.cpp).
+using InlineBodies = std::map<const FunctionDecl*, Function>;
+
 // Symbols by name, shared by every function of the program.
 class Symbols {
 public:
@@ -197,9 +201,9 @@ class ModuleData;
 namespace vorn::ir {
 
 // The phases, in order (optimize.h has the optimiser, emitter.h the emitter). Lowering checks nothing:
-// the tree is checked.
+// the tree is checked. A call that will take its callee's body from bodies is left a plain call.
 Function lowerFunction(Program& program, FunctionDecl& f, Symbols& symbols, const CompileOptions& options,
-                       ModuleData& data);
+                       ModuleData& data, const InlineBodies* bodies = nullptr);
 // Without optimize every virtual register gets a frame slot.
 Allocation allocateRegisters(Function& f, bool optimize);
 

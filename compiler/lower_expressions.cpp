@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "compiler/lowering.h"
+#include "compiler/optimize.h"
 
 namespace vorn::ir {
 
@@ -99,7 +100,9 @@ Operand Lowering::callExpr(Node* n) {
     bool floatResult = n->type.is(Kind::Float);
     bool hasResult = !n->type.is(Kind::Void);
     int callee = n->func ? programCallee(n->func) : commandCallee(n->command->linkName, floatResult);
-    const Node* guard = n->func && optimize_ && !debug_ ? earlyReturn(*n->func) : nullptr;
+    // A call that will take the callee's body makes the test there.
+    bool inlined = n->func && bodies_ && takesBody(*bodies_, &fd_, n->func);
+    const Node* guard = n->func && optimize_ && !debug_ && !inlined ? earlyReturn(*n->func) : nullptr;
     if (!guard) {
         int result = call(callee, std::move(args), hasResult, floatResult);
         return hasResult ? Operand::reg(result) : Operand::imm(0);

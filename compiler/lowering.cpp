@@ -5,8 +5,9 @@
 namespace vorn::ir {
 
 Lowering::Lowering(Program& program, FunctionDecl& f, Symbols& symbols, const CompileOptions& options,
-                   ModuleData& data)
-    : p_(program), fd_(f), symbols_(symbols), data_(data), debug_(options.debug), optimize_(options.optimize) {
+                   ModuleData& data, const InlineBodies* bodies)
+    : p_(program), fd_(f), symbols_(symbols), data_(data), bodies_(bodies), debug_(options.debug),
+      optimize_(options.optimize) {
     f_.decl = &f;
     f_.mainFile = program.mainFile;
 }
@@ -187,6 +188,7 @@ void Lowering::prologue() {
         // instead of a call. Wrapping int addition is associative, so the sums are the same.
         sum_ = op(Op::Mov, Cls::Int, Operand::imm(0));
         restart_ = newBlock();
+        ++loopDepth_;  // the rest of the body is the loop
         place(restart_);
     }
     for (Variable* v : fd_.locals) {
@@ -259,8 +261,8 @@ void Lowering::epilogue() {
 }
 
 Function lowerFunction(Program& program, FunctionDecl& f, Symbols& symbols, const CompileOptions& options,
-                       ModuleData& data) {
-    return Lowering(program, f, symbols, options, data).run();
+                       ModuleData& data, const InlineBodies* bodies) {
+    return Lowering(program, f, symbols, options, data, bodies).run();
 }
 
 }  // namespace vorn::ir

@@ -15,7 +15,8 @@ namespace vorn::ir {
 
 class Lowering {
 public:
-    Lowering(Program& program, FunctionDecl& f, Symbols& symbols, const CompileOptions& options, ModuleData& data);
+    Lowering(Program& program, FunctionDecl& f, Symbols& symbols, const CompileOptions& options, ModuleData& data,
+             const InlineBodies* bodies);
     Function run();
 
 private:
@@ -94,6 +95,7 @@ private:
     FunctionDecl& fd_;
     Symbols& symbols_;
     ModuleData& data_;
+    const InlineBodies* bodies_;  // of the calls that will take their callee's body
     bool debug_;
     bool optimize_;
     Function f_;

@@ -5,6 +5,7 @@
 //    string of it first, and a chain of joins becomes one call that appends every piece.
 //  - Division and Mod by a constant become multiplications by a magic number and shifts.
 //  - Array descriptors read inside a loop that cannot change them are read once before it (licm.cpp).
+//  - Calls of small functions that cannot fail take the function's body in their place (inline.cpp).
 //  - Instructions whose results are never used go.
 #include "compiler/optimize.h"
 
@@ -369,7 +370,8 @@ void simplifyJumps(Function& f) {
 
 }  // namespace
 
-void optimize(Function& f, const ProgramFacts& facts, Symbols& symbols, ModuleData& data) {
+void optimize(Function& f, const ProgramFacts& facts, Symbols& symbols, ModuleData& data, const InlineBodies* bodies) {
+    if (bodies) inlineCalls(f, *bodies);
     rewriteInstructions(f, symbols, data);
     hoistLoopInvariants(f, facts, symbols);
     removeDeadCode(f);

@@ -22,7 +22,16 @@ struct ProgramFacts {
 
 ProgramFacts programFacts(const Program& program);
 
-void optimize(Function& f, const ProgramFacts& facts, Symbols& symbols, ModuleData& data);
+// Whether calls may take g's optimised body in their place: small, and nothing in it can fail.
+bool mayInline(const Function& g);
+// Calls of the functions in bodies take the body in place (a recursion its own, one level deep).
+void inlineCalls(Function& f, const InlineBodies& bodies);
+// Whether calls of callee inside caller take its body (unless the caller grows too large).
+bool takesBody(const InlineBodies& bodies, const FunctionDecl* caller, const FunctionDecl* callee);
+
+// With bodies (release builds), calls take the bodies they may first.
+void optimize(Function& f, const ProgramFacts& facts, Symbols& symbols, ModuleData& data,
+              const InlineBodies* bodies = nullptr);
 
 // Loads of globals and array descriptors that no instruction of a loop can change move before the loop,
 // one load for each word.
