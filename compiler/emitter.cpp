@@ -38,11 +38,13 @@ void Emitter::run() {
     if (f_.decl->isMain) a_.ldmxcsr(Mem::symbolic(data_.roundingMode()));
 
     for (size_t b = 0; b < f_.blocks.size(); ++b) blockLabels_.push_back(a_.newLabel());
+    positions_.assign(f_.blocks.size(), none);
+    for (size_t i = 0; i < f_.layout.size(); ++i) positions_[static_cast<size_t>(f_.layout[i])] = static_cast<int>(i);
     std::map<int, std::vector<Label>> codeLabels;
     for (const auto& [label, block] : f_.labels) codeLabels[block].push_back(labels_.codeLabels.at(label));
     for (size_t i = 0; i < f_.layout.size(); ++i) {
         int b = f_.layout[i];
-        next_ = i + 1 < f_.layout.size() ? f_.layout[i + 1] : none;
+        at_ = i;
         a_.bind(blockLabels_[static_cast<size_t>(b)]);
         for (Label l : codeLabels[b]) a_.bind(l);
         for (const Inst& inst : f_.blocks[static_cast<size_t>(b)].insts) {
@@ -170,13 +172,33 @@ void Emitter::failUnless(Cond passed, Trap trap) {
     a_.bind(pass);
 }
 
-void Emitter::jumpTo(int block) {
-    if (block != next_) a_.jmp(blockLabels_[static_cast<size_t>(block)]);
+// Whether the code that follows is the block's: the blocks laid out between make none (they mark lines,
+// move values to where they are, and jump there or fall through).
+bool Emitter::fallsInto(int block) const {
+    for (size_t p = at_ + 1; p < f_.layout.size(); ++p) {
+        int b = f_.layout[p];
+        if (b == block) return true;
+        for (const Inst& i : f_.blocks[static_cast<size_t>(b)].insts) {
+            bool nothing = i.op == Op::Line || (i.op == Op::Jump && i.target == block) ||
+                           (i.op == Op::Mov && sameLoc(i.a, loc(i.dst)));
+            if (!nothing) return false;
+        }
+    }
+    return false;
 }
 
+void Emitter::jumpTo(int block) {
+    if (!fallsInto(block)) a_.jmp(blockLabels_[static_cast<size_t>(block)]);
+}
+
+// With neither block next, the conditional jump goes back to the nearest loop start it can (mostly
+// taken), and the other way is the jump.
 void Emitter::branchTo(Cond c, int ifTrue, int ifFalse) {
-    if (ifTrue == next_) {
+    int here = static_cast<int>(at_), t = positions_[static_cast<size_t>(ifTrue)], f = positions_[static_cast<size_t>(ifFalse)];
+    bool backFalse = f <= here && (t > here || f > t);
+    if (fallsInto(ifTrue) || (backFalse && !fallsInto(ifFalse))) {
         a_.jcc(negate(c), blockLabels_[static_cast<size_t>(ifFalse)]);
+        jumpTo(ifTrue);
         return;
     }
     a_.jcc(c, blockLabels_[static_cast<size_t>(ifTrue)]);

@@ -33,6 +33,7 @@ private:
     // control flow and calls (emitter.cpp)
     void instruction(const Inst& i);
     void failUnless(Cond passed, Trap trap);
+    bool fallsInto(int block) const;
     void jumpTo(int block);
     void branchTo(Cond c, int ifTrue, int ifFalse);
     void floatBranch(const Inst& i);
@@ -90,7 +91,8 @@ private:
     std::vector<int32_t> slotOffsets_;
     Mem transferSlot_;  // floats between the x87 and SSE
     std::vector<Label> blockLabels_;
-    int next_ = none;   // the block laid out after the one being emitted
+    size_t at_ = 0;     // the place in the layout of the block being emitted
+    std::vector<int> positions_;  // of each block in the layout, none when left out
     int index_ = 0;     // the number of the instruction being emitted, in layout order
 };
 

@@ -373,15 +373,14 @@ bool Lowering::returnsSumWithItself(const NodeList& body) const {
 // with args (evaluated in the order the call would have them); any other Return gives the sum plus its value.
 void Lowering::sumReturn(Node* n) {
     if (isSumWithItself(n->lhs)) {
-        Operand x = expr(n->lhs->lhs);
-        std::vector<Operand> args;
-        for (Node* a : n->lhs->rhs->args) args.push_back(inRegisterOrImm(expr(a), clsOf(a->type)));
         Inst add;
         add.op = Op::Add;
         add.dst = sum_;
         add.a = Operand::reg(sum_);
-        add.b = inRegisterOrImm(x, Cls::Int);
+        add.b = inRegisterOrImm(expr(n->lhs->lhs), Cls::Int);
         emit(std::move(add));
+        std::vector<Operand> args;
+        for (Node* a : n->lhs->rhs->args) args.push_back(inRegisterOrImm(expr(a), clsOf(a->type)));
         // Every argument is read before any parameter changes.
         std::vector<Operand> copies;
         for (size_t k = 0; k < args.size(); ++k) copies.push_back(Operand::reg(op(Op::Mov, f_.vregs[static_cast<size_t>(vregOf(fd_.params[k]))], args[k])));

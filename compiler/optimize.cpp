@@ -336,6 +336,48 @@ void removeDeadCode(Function& f) {
     }
 }
 
+// "t = a op b; v = t" with t made there and used nowhere else becomes "v = a op b": the copies that
+// assignments, Returns of copied bodies and restarts of a summing function leave behind.
+void mergeCopies(Function& f) {
+    std::vector<int> uses(f.vregs.size()), defs(f.vregs.size());
+    for (const Block& b : f.blocks)
+        for (const Inst& i : b.insts) {
+            forEachUse(i, [&](int v) { ++uses[static_cast<size_t>(v)]; });
+            if (i.dst != none) ++defs[static_cast<size_t>(i.dst)];
+        }
+    for (Block& b : f.blocks) {
+        std::vector<Inst> insts;
+        insts.reserve(b.insts.size());
+        for (Inst& i : b.insts) {
+            int t = i.a.value;
+            if (i.op == Op::Mov && i.a.isReg() && !insts.empty() && insts.back().dst == t && insts.back().cls == i.cls &&
+                uses[static_cast<size_t>(t)] == 1 && defs[static_cast<size_t>(t)] == 1) {
+                insts.back().dst = i.dst;
+                continue;
+            }
+            insts.push_back(std::move(i));
+        }
+        b.insts = std::move(insts);
+    }
+}
+
+// A jump to a block that holds nothing but a conditional branch (and the marks of lines, which make no
+// code) becomes that branch: a loop's jump back to its test tests at the bottom instead.
+void threadBranches(Function& f) {
+    auto branchOnly = [&](int b) -> const Inst* {
+        const std::vector<Inst>& insts = f.blocks[static_cast<size_t>(b)].insts;
+        if (insts.empty() || (insts.back().op != Op::Branch && insts.back().op != Op::FBranch)) return nullptr;
+        for (size_t k = 0; k + 1 < insts.size(); ++k)
+            if (insts[k].op != Op::Line) return nullptr;
+        return &insts.back();
+    };
+    for (int b : f.layout) {
+        std::vector<Inst>& insts = f.blocks[static_cast<size_t>(b)].insts;
+        if (insts.empty() || insts.back().op != Op::Jump) continue;
+        if (const Inst* branch = branchOnly(insts.back().target)) insts.back() = *branch;
+    }
+}
+
 // Jumps to blocks that only jump on go straight to where those lead, and blocks nothing reaches any more
 // leave the layout (a block of a source label stays: its label is a symbol of the image).
 void simplifyJumps(Function& f) {
@@ -374,7 +416,9 @@ void optimize(Function& f, const ProgramFacts& facts, Symbols& symbols, ModuleDa
     if (bodies) inlineCalls(f, *bodies);
     rewriteInstructions(f, symbols, data);
     hoistLoopInvariants(f, facts, symbols);
+    mergeCopies(f);
     removeDeadCode(f);
+    threadBranches(f);
     simplifyJumps(f);
 }
 
