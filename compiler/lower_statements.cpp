@@ -312,8 +312,9 @@ void Lowering::returnStatement(Node* n) {
     if (n->lhs) {
         Operand value = expr(n->lhs);
         if (n->lhs->type.is(Kind::Object)) {
-            // A deleted object is returned as Null: its last reference may go with the locals.
-            int object = inRegisterOrImm(value, Cls::Int).value;
+            // A deleted object is returned as Null: its last reference may go with the locals. (Null itself
+            // is a constant, not a register.)
+            int object = value.isReg() ? value.value : op(Op::Mov, Cls::Int, value);
             int check = newBlock(), deleted = newBlock(), keep = newBlock();
             Inst mov;
             mov.op = Op::Mov;

@@ -95,6 +95,45 @@ const Case cases[] = {
      "For i = 4 To 8\n    t = t + a(i - 1)\n    grow i\n    t = t + a(i) * 10\nNext\n"
      "DebugLog \"t \" + t\n",
      {"t 322"}},
+    // Release builds take these functions' bodies in place of their calls: into a loop, beside a Gosub and
+    // a Goto, with the caller's variables named like the callee's, returning from inside a loop and a
+    // Select; fib sums its own results, tree calls itself twice, depth recurses twenty thousand calls deep.
+    {"calls that take the body in place",
+     "Global calls\n"
+     "Function clamp(v, lo, hi)\n    If v < lo Then Return lo\n    If v > hi Then Return hi\n    Return v\nEnd Function\n"
+     "Function fib(n)\n    If n < 2 Then Return n\n    Return fib(n - 1) + fib(n - 2)\nEnd Function\n"
+     "Function tree(a, b)\n    If a < 2 Then Return b + a\n    Return tree(a - 1, b Xor 5) - tree(a - 2, b + 1)\nEnd Function\n"
+     "Function depth(n)\n    If n = 0 Then Return 0\n    Return depth(n - 1) + 1\nEnd Function\n"
+     "Function pick(n)\n    Local i, total\n    calls = calls + 1\n"
+     "    For i = 1 To 10\n        total = total + i\n        If total > n Then Return i\n    Next\n"
+     "    Select n And 3\n    Case 0 : Return -1\n    Case 1 : total = total * 2\n    End Select\n    Return total\nEnd Function\n"
+     "i = 7 : total = 100 : n = 3\n"
+     "For k = 0 To 9\n"
+     "    s = s + clamp(k * 3, 4, 15)\n    p = p * 3 + pick(k * 7)\n"
+     "    If k = 4 Then Gosub twice\n    If k = 6 Then Goto later\n    n = n + pick(n)\n.later\n"
+     "Next\n"
+     "DebugLog \"s \" + s + \" p \" + p + \" i \" + i + \" total \" + total + \" n \" + n + \" calls \" + calls + \" k \" + k\n"
+     "DebugLog \"fib \" + fib(20) + \" tree \" + tree(12, 0) + \" depth \" + depth(20000)\n"
+     "End\n"
+     ".twice\n    p = pick(p) * 2 + clamp(p, 0, 1000)\nReturn\n",
+     {"s 110 p 91672 i 7 total 100 n 110 calls 20 k 10", "fib 6765 tree 64 depth 20000"}},
+    // Strings and objects go in and out of functions with their references counted; an object function
+    // returns Null as a constant.
+    {"string and object parameters and results",
+     "Type Box\n    Field v\nEnd Type\n"
+     "Function twice$(s$)\n    s = s + \".\"\n    Return s + s\nEnd Function\n"
+     "Function bigger.Box(b.Box, by)\n    If b = Null Then Return Null\n    b\\v = b\\v + by\n    Return b\nEnd Function\n"
+     "RuntimeStats\n"
+     "t$ = \"a\"\n"
+     "For k = 1 To 3\n"
+     "    t = Left(twice(t), 9)\n    bx.Box = New Box\n    bx = bigger(bigger(bx, k), k)\n    sum = sum + bx\\v\n"
+     "    Delete bx\n    bx = Null\n    If bigger(bx, 1) = Null Then sum = sum + 100\n"
+     "Next\n"
+     "DebugLog t + \" \" + sum\n"
+     "t = \"\"\n"
+     "RuntimeStats\n",
+     {"Active strings :0", "Active objects :0", "Unreleased objs:0", "a.a..a.a. 312", "Active strings :0",
+      "Active objects :0", "Unreleased objs:0"}},
 };
 
 TEST(Backend, HardShapesGiveTheSameLogEveryWay) {
