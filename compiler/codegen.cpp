@@ -29,7 +29,7 @@ bool mayBeSmall(const FunctionDecl& f) {
     if (f.isMain || !(f.result.isNumber() || f.result.is(Kind::Void))) return false;
     for (const Variable* v : f.locals)
         if (!v->type.isNumber() || v->vector) return false;
-    return statements(*f.body, 12) <= 12;
+    return statements(*f.body, 20) <= 20;
 }
 
 }  // namespace

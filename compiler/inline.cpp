@@ -19,7 +19,7 @@ namespace {
 
 // The most instructions of a body that calls may take in place, and how many a function may grow by
 // beyond twice its size.
-constexpr size_t largestBody = 48;
+constexpr size_t largestBody = 64;
 constexpr size_t growth = 4 * largestBody;
 
 bool callsOnlyItself(const Function& g, const Inst& i) {
@@ -73,9 +73,11 @@ bool safeInPlace(const Function& g, const Inst& i) {
     return true;
 }
 
+// The instructions that make code (the marks of lines make none).
 size_t instructionCount(const Function& f) {
     size_t n = 0;
-    for (int b : f.layout) n += f.blocks[static_cast<size_t>(b)].insts.size();
+    for (int b : f.layout)
+        for (const Inst& i : f.blocks[static_cast<size_t>(b)].insts) n += i.op != Op::Line;
     return n;
 }
 

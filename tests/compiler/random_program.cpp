@@ -18,6 +18,8 @@ std::string RandomProgram::generate() {
         "Function bits(v#)\n    bank = CreateBank(4)\n    PokeFloat bank, 0, v\n    r = PeekInt(bank, 0)\n"
         "    FreeBank bank\n    Return r\nEnd Function\n";
     out_ += recursive();
+    out_ += small();
+    smallReady_ = true;
     for (int f = 0; f < functionCount; ++f) out_ += function(f);
     inMain_ = true;
     function_ = functionCount;
@@ -89,6 +91,42 @@ std::string RandomProgram::recursive() {
     return text;
 }
 
+// Functions over numbers that nothing in them can fail, the shapes whose calls take the body in place:
+// small returns from inside a loop and a Select and changes a global; tree calls itself twice, at most
+// seven deep.
+std::string RandomProgram::small() {
+    function_ = 0;
+    callsLeft_ = 0;
+    numbersOnly_ = true;
+    std::string saved = std::move(out_);
+    out_.clear();
+    line("Function small(a, b, x#)");
+    ++indent_;
+    line("Local m, n, i, j, k, y#, z#");
+    line("If " + condition(1) + " Then Return " + intExpr(2));
+    line("m = " + intExpr(2));
+    line("For n = 1 To 3");
+    line("    If m > " + std::to_string(pick(1000)) + " Then Return m - n");
+    line("    m = m * 3 + " + intExpr(1));
+    line("Next");
+    line("Select a And 3");
+    line("Case 1 : Return m + " + intExpr(1));
+    line("Case 2 : m = -m");
+    line("End Select");
+    line("g = g + 1");
+    line("Return m + Int(x * " + floatExpr(1) + ")");
+    --indent_;
+    line("End Function");
+    line("Function tree(a, b)");
+    line("    If a < 2 Then Return b + a");
+    line("    Return tree(a - 1, b Xor " + std::to_string(pick(100)) + ") - tree(a - 2, b + 1)");
+    line("End Function");
+    numbersOnly_ = false;
+    std::string text = std::move(out_);
+    out_ = std::move(saved);
+    return text;
+}
+
 // ---- variables
 
 std::string RandomProgram::intVar(bool forWriting) {
@@ -112,7 +150,7 @@ std::string RandomProgram::stringVar() {
 
 std::string RandomProgram::intExpr(int depth) {
     if (depth <= 0 || chance(25)) {
-        switch (pick(objectInHand_ ? 7 : 6)) {
+        switch (pick(numbersOnly_ ? 4 : objectInHand_ ? 7 : 6)) {
         case 0:
         case 1: return intVar(false);
         case 2: {
@@ -126,7 +164,9 @@ std::string RandomProgram::intExpr(int depth) {
         }
     }
     const int d = depth - 1;
-    switch (pick(16)) {
+    int kind = pick(16);
+    if (numbersOnly_ && (kind == 2 || (kind >= 7 && kind <= 9))) kind = 3;
+    switch (kind) {
     case 0: {
         const char* ops[] = {"+", "-", "*", "And", "Or", "Xor", "Shl", "Shr", "Sar"};
         return "(" + intExpr(d) + " " + ops[pick(9)] + " " + intExpr(d) + ")";
@@ -134,6 +174,10 @@ std::string RandomProgram::intExpr(int depth) {
     case 1: return "(" + intExpr(d) + " + " + intExpr(d) + ")";
     case 2: return "(" + intExpr(d) + (chance(50) ? " / (" : " Mod (") + intExpr(d) + " Or 1))";
     case 3: {
+        if (smallReady_ && chance(15)) {
+            if (chance(60)) return "small(" + intExpr(d) + ", " + intExpr(d) + ", " + floatExpr(d) + ")";
+            return "tree(" + intExpr(d) + " And 7, " + intExpr(d) + ")";
+        }
         if (loops_ == 0 && callsLeft_ > 0 && chance(20)) {
             --callsLeft_;
             return "rec(" + intExpr(d) + ", " + intExpr(d) + ", " + floatExpr(d) + ")";
@@ -163,7 +207,7 @@ std::string RandomProgram::intExpr(int depth) {
 
 std::string RandomProgram::floatExpr(int depth) {
     if (depth <= 0 || chance(25)) {
-        switch (pick(objectInHand_ ? 6 : 5)) {
+        switch (pick(numbersOnly_ ? 3 : objectInHand_ ? 6 : 5)) {
         case 0:
         case 1: return floatVar();
         case 2: {
@@ -176,7 +220,7 @@ std::string RandomProgram::floatExpr(int depth) {
         }
     }
     const int d = depth - 1;
-    switch (pick(10)) {
+    switch (pick(numbersOnly_ ? 7 : 10)) {
     case 0:
     case 1:
     case 2: {
@@ -219,7 +263,9 @@ std::string RandomProgram::stringExpr(int depth) {
 }
 
 std::string RandomProgram::condition(int depth) {
-    switch (pick(6)) {
+    int kind = pick(6);
+    if (numbersOnly_ && (kind == 2 || kind == 5)) kind = 0;
+    switch (kind) {
     case 0: {
         const char* ops[] = {"=", "<>", "<", ">", "<=", ">="};
         return "(" + intExpr(depth) + " " + ops[pick(6)] + " " + intExpr(depth) + ")";

@@ -31,7 +31,13 @@ const char* const program =
     "Case \"null\"\n"                              // 16
     "    t.Thing = Null\n"                         // 17
     "    t\\value = 1\n"                           // 18
-    "End Select\n";                                // 19
+    "Case \"inlined\"\n"                           // 19
+    "    z = 0 : x = half(4) + 10 / z\n"           // 20
+    "End Select\n"                                 // 21
+    "Function half(n)\n"                           // 22
+    "    If n < 0 Then Return 0\n"                 // 23
+    "    Return n Shr 1\n"                         // 24
+    "End Function\n";                              // 25
 
 struct Expected {
     const char* argument;
@@ -63,6 +69,8 @@ const Expected releaseEnds[] = {
               "    in <main> (FILE:13)\n"},
     {"error", "FILE:15: stopped here\n    in <main> (FILE:15)\n"},
     {"null", "FILE:18: Memory access violation\n    in <main> (FILE:18)\n"},
+    // half's body is taken in place of its call: the division after it is still the caller's line.
+    {"inlined", "FILE:20: Integer divide by zero\n    in <main> (FILE:20)\n"},
 };
 
 TEST_F(ErrorLines, StandAloneExecutablesNameTheLineAlsoStripped) {
