@@ -350,7 +350,8 @@ void mergeCopies(Function& f) {
         insts.reserve(b.insts.size());
         for (Inst& i : b.insts) {
             int t = i.a.value;
-            if (i.op == Op::Mov && i.a.isReg() && !insts.empty() && insts.back().dst == t && insts.back().cls == i.cls &&
+            if (i.op == Op::Mov && i.a.isReg() && !insts.empty() && insts.back().dst == t &&
+                f.vregs[static_cast<size_t>(t)] == f.vregs[static_cast<size_t>(i.dst)] &&
                 uses[static_cast<size_t>(t)] == 1 && defs[static_cast<size_t>(t)] == 1) {
                 insts.back().dst = i.dst;
                 continue;
