@@ -10,6 +10,7 @@
 #include "compiler/optimize.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "compiler/liveness.h"
 #include "compiler/module_data.h"
@@ -362,9 +363,12 @@ void mergeCopies(Function& f) {
     }
 }
 
-// A jump to a block that holds nothing but a conditional branch (and the marks of lines, which make no
-// code) becomes that branch: a loop's jump back to its test tests at the bottom instead.
+// A jump back to a block that holds nothing but a conditional branch (and the marks of lines, which make
+// no code) becomes that branch: a loop that jumps back to its test tests at the bottom instead. (A jump
+// forward, such as the one into a loop whose test is at the bottom, stays: it runs once.)
 void threadBranches(Function& f) {
+    std::vector<size_t> position(f.blocks.size(), SIZE_MAX);  // blocks left out count as ahead
+    for (size_t p = 0; p < f.layout.size(); ++p) position[static_cast<size_t>(f.layout[p])] = p;
     auto branchOnly = [&](int b) -> const Inst* {
         const std::vector<Inst>& insts = f.blocks[static_cast<size_t>(b)].insts;
         if (insts.empty() || (insts.back().op != Op::Branch && insts.back().op != Op::FBranch)) return nullptr;
@@ -375,7 +379,9 @@ void threadBranches(Function& f) {
     for (int b : f.layout) {
         std::vector<Inst>& insts = f.blocks[static_cast<size_t>(b)].insts;
         if (insts.empty() || insts.back().op != Op::Jump) continue;
-        if (const Inst* branch = branchOnly(insts.back().target)) insts.back() = *branch;
+        int target = insts.back().target;
+        if (position[static_cast<size_t>(target)] > position[static_cast<size_t>(b)]) continue;
+        if (const Inst* branch = branchOnly(target)) insts.back() = *branch;
     }
 }
 
