@@ -12,12 +12,11 @@ bool sameLayout(const PixelFormat& a, const PixelFormat& b) {
            a.greenMask == b.greenMask && a.blueMask == b.blueMask;
 }
 
-// Rows start on 16-byte boundaries so that fills and copies can use aligned vector stores.
-int64_t pitchFor(int width, const PixelFormat& format) {
+}  // namespace
+
+int64_t Canvas::pitchFor(int width, const PixelFormat& format) {
     return (int64_t(width) * format.bytesPerPixel + 15) & ~int64_t(15);
 }
-
-}  // namespace
 
 int64_t Canvas::footprint(int width, int height, const PixelFormat& format) {
     int64_t pitch = pitchFor(width, format);
@@ -32,19 +31,25 @@ Canvas* Canvas::create(int width, int height, const PixelFormat& format, int fla
     auto* pixels = static_cast<uint8_t*>(std::aligned_alloc(16, static_cast<size_t>(bytes)));
     if (!pixels) return nullptr;
     std::memset(pixels, 0, static_cast<size_t>(bytes));
-    return new Canvas(width, height, format, flags, pixels, static_cast<int>(pitch));
+    return new Canvas(width, height, format, flags, std::shared_ptr<uint8_t>(pixels, std::free), static_cast<int>(pitch));
+}
+
+Canvas* Canvas::createOver(int width, int height, const PixelFormat& format, std::shared_ptr<uint8_t> pixels) {
+    if (width <= 0 || height <= 0 || !pixels || footprint(width, height, format) > largestPictureBytes) return nullptr;
+    int pitch = static_cast<int>(pitchFor(width, format));
+    std::memset(pixels.get(), 0, size_t(pitch) * height);
+    return new Canvas(width, height, format, 0, std::move(pixels), pitch);
 }
 
 Canvas* Canvas::createSharing(const Canvas& owner) {
-    auto* canvas = new Canvas(owner.width(), owner.height(), owner.format_, owner.flags_, owner.pixels_, owner.pitch_);
-    canvas->ownsPixels_ = false;
-    return canvas;
+    return new Canvas(owner.width(), owner.height(), owner.format_, owner.flags_, owner.memory_, owner.pitch_);
 }
 
-Canvas::Canvas(int width, int height, const PixelFormat& format, int flags, uint8_t* pixels, int pitch)
+Canvas::Canvas(int width, int height, const PixelFormat& format, int flags, std::shared_ptr<uint8_t> memory, int pitch)
     : flags_(flags),
       format_(format),
-      pixels_(pixels),
+      memory_(std::move(memory)),
+      pixels_(memory_.get()),
       pitch_(pitch),
       mask_(width, height),
       bounds_{0, 0, width, height},
@@ -54,9 +59,7 @@ Canvas::Canvas(int width, int height, const PixelFormat& format, int flags, uint
     setClsColor(0xFF000000);
 }
 
-Canvas::~Canvas() {
-    if (ownsPixels_) std::free(pixels_);
-}
+Canvas::~Canvas() = default;
 
 bool Canvas::lock() {
     if (lockCount_++ == 0) modCountAtLock_ = modCount_;
@@ -149,6 +152,7 @@ void Canvas::prepareCollisionMask() {
 void Canvas::updateMask(const IntRect& rect) { mask_.update(rect, pixels_, pitch_, format_, maskColor() & 0x00FFFFFF); }
 
 void Canvas::swapPixels(Canvas& other) {
+    std::swap(memory_, other.memory_);
     std::swap(pixels_, other.pixels_);
     std::swap(pitch_, other.pitch_);
     for (Canvas* canvas : {this, &other})

@@ -22,10 +22,16 @@ public:
     // for any size too large to make.
     static int64_t footprint(int width, int height, const PixelFormat& format);
 
+    // Bytes from the start of one row to the next: rows start on 16-byte boundaries, so that fills and
+    // copies can use aligned vector stores.
+    static int64_t pitchFor(int width, const PixelFormat& format);
     // Null when the size is not positive, is over largestPictureBytes or the pixels cannot be allocated.
     static Canvas* create(int width, int height, const PixelFormat& format, int flags = 0);
+    // A canvas cleared to black over pixels made elsewhere (memory the window system reads), pitchFor bytes
+    // a row, at least height rows; the canvas keeps them alive.
+    static Canvas* createOver(int width, int height, const PixelFormat& format, std::shared_ptr<uint8_t> pixels);
     // A second canvas over the pixels of owner (a windowed display's back buffer), with state of its own;
-    // owner must outlive it.
+    // it keeps the pixels alive too.
     static Canvas* createSharing(const Canvas& owner);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -113,13 +119,13 @@ public:
     void swapPixels(Canvas& other);
 
 private:
-    Canvas(int width, int height, const PixelFormat& format, int flags, uint8_t* pixels, int pitch);
+    Canvas(int width, int height, const PixelFormat& format, int flags, std::shared_ptr<uint8_t> memory, int pitch);
     void prepareCollisionMask();
 
     int flags_;
     PixelFormat format_;
+    std::shared_ptr<uint8_t> memory_;  // shared by the canvases over the same pixels
     uint8_t* pixels_;
-    bool ownsPixels_ = true;
     int pitch_;
     int modCount_ = 0;
     int lockCount_ = 0;

@@ -12,9 +12,11 @@ GraphicsDisplay::GraphicsDisplay(const PixelFormat& format, bool flipping) : for
         for (int i = 0; i < 256; ++i) ramp[i] = static_cast<uint16_t>(i * 257);
 }
 
-GraphicsDisplay* GraphicsDisplay::create(int width, int height, const PixelFormat& format, bool flipping) {
+GraphicsDisplay* GraphicsDisplay::create(int width, int height, const PixelFormat& format, bool flipping,
+                                         std::shared_ptr<uint8_t> framePixels) {
     auto* display = new GraphicsDisplay(format, flipping);
-    display->front_ = Canvas::create(width, height, format);
+    display->front_ = framePixels && !flipping ? Canvas::createOver(width, height, format, std::move(framePixels))
+                                               : Canvas::create(width, height, format);
     if (display->front_) {
         display->back_ = flipping ? Canvas::create(width, height, format)
                                   : Canvas::createSharing(*display->front_);

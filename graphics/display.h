@@ -2,6 +2,7 @@
 // movies made for it, its default font and its gamma ramps.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/handle_table.h"
@@ -13,9 +14,12 @@ struct Font;
 
 class GraphicsDisplay {
 public:
-    // Windowed displays draw front and back buffer into the same pixels; full-screen ones flip between two.
-    // Null when the buffers cannot be made. The default font is rasterised when it is first used.
-    static GraphicsDisplay* create(int width, int height, const PixelFormat& format, bool flipping);
+    // Windowed displays draw front and back buffer into the same pixels: framePixels where given (memory the
+    // window shows from, Canvas::pitchFor bytes a row), else pixels of their own. Full-screen ones flip
+    // between two buffers. Null when the buffers cannot be made. The default font is rasterised when it is
+    // first used.
+    static GraphicsDisplay* create(int width, int height, const PixelFormat& format, bool flipping,
+                                   std::shared_ptr<uint8_t> framePixels = nullptr);
     ~GraphicsDisplay();
     GraphicsDisplay(const GraphicsDisplay&) = delete;
     GraphicsDisplay& operator=(const GraphicsDisplay&) = delete;

@@ -181,7 +181,8 @@ GraphicsDisplay* openDisplay(int width, int height, int depth, int driverIndex, 
     // Full screen and a scaled window keep the display's shape with bars around it.
     presenter.presentation = Presentation::open(window, width, height, format, flags & ScaledDisplay,
                                                 !windowed || (flags & ScaledDisplay));
-    if (presenter.presentation) display = GraphicsDisplay::create(width, height, format, !windowed);
+    if (presenter.presentation)
+        display = GraphicsDisplay::create(width, height, format, !windowed, presenter.presentation->framePixels());
     if (display && windowed && runClock().isVirtual()) {
         presenter.nextRefresh = runClock().now() + refreshPeriodMs * 1000;
     } else if (display && windowed) {

@@ -1,5 +1,5 @@
 // The window's side of the display: opening and closing displays in the three display modes, presenting
-// frames (graphics/presentation.h: copied into the window at 1:1, through the renderer where the window scales
+// frames (graphics/presentation.h: at 1:1 without a renderer, through the renderer where the window scales
 // them), flipping, the refresh of windowed displays whose front buffer changed without a flip, the
 // vertical-blank wait, the pointer and the gamma ramps.
 #pragma once

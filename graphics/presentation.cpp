@@ -43,7 +43,11 @@ std::unique_ptr<Presentation> Presentation::open(SDL_Window* window, int width, 
     std::unique_ptr<Presentation> presentation(new Presentation(window, width, height, sdlFormat(format), keepShape));
     // SDL would otherwise make the window's surface a texture of a renderer of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!scaled && presentation->shownAtOwnSize() && SDL_GetWindowSurface(window)) return presentation;
+    if (!scaled && presentation->shownAtOwnSize()) {
+        if (presentation->format_ == SDL_PIXELFORMAT_RGB888)
+            presentation->sharedFrame_ = X11Frame::open(window, width, height, int(Canvas::pitchFor(width, format)));
+        if (presentation->sharedFrame_ || SDL_GetWindowSurface(window)) return presentation;
+    }
     if (!presentation->openRenderer()) return nullptr;
     return presentation;
 }
@@ -54,6 +58,10 @@ Presentation::Presentation(SDL_Window* window, int width, int height, Uint32 for
 Presentation::~Presentation() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+std::shared_ptr<uint8_t> Presentation::framePixels() const {
+    return sharedFrame_ ? sharedFrame_->pixels() : nullptr;
 }
 
 bool Presentation::shownAtOwnSize() const {
@@ -83,7 +91,7 @@ bool Presentation::openRenderer() {
 
 bool Presentation::show(const Canvas& front) {
     if (!renderer_) {
-        if (shownAtOwnSize()) return showOnSurface(front);
+        if (shownAtOwnSize()) return showShared(front) || showOnSurface(front);
         if (!openRenderer()) return false;
     }
     return showThroughRenderer(front);
@@ -93,6 +101,11 @@ void Presentation::setWaitForBlank(bool on) {
     if (!renderer_ || vsyncOn_ == on) return;
     vsyncOn_ = on;
     SDL_RenderSetVSync(renderer_, on ? 1 : 0);
+}
+
+// The frame the server reads where the front buffer was drawn in it.
+bool Presentation::showShared(const Canvas& front) {
+    return sharedFrame_ && front.pixels() == sharedFrame_->pixels().get() && sharedFrame_->show();
 }
 
 // The frame copied into the window's own surface (the window system's shared memory where it has it),
