@@ -26,7 +26,7 @@ public:
     // virtual clock's own display.
     virtual void waitForVerticalBlank(int screenHertz) = 0;
     // A timer ticking every 1000 / hertz milliseconds (hertz from 1 to 1000) on this clock.
-    virtual std::unique_ptr<FrameTimer> createTimer(int hertz) = 0;
+    std::unique_ptr<FrameTimer> createTimer(int hertz);
     // The calendar date and time for the date and time commands.
     virtual std::tm calendar() const = 0;
 

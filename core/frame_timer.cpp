@@ -1,39 +1,19 @@
 #include "core/frame_timer.h"
 
-RealFrameTimer::RealFrameTimer(int hertz) : period_(1000 / hertz), thread_([this] { tick(); }) {}
+#include "core/clock.h"
 
-RealFrameTimer::~RealFrameTimer() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    stopRequested_.notify_one();
-    thread_.join();
-}
+FrameTimer::FrameTimer(Clock& clock, int hertz)
+    : clock_(clock), period_(static_cast<uint64_t>(1000 / hertz) * 1000), start_(clock.now()) {}
 
-void RealFrameTimer::tick() {
-    // Deadlines follow the start time in whole periods, so the rate does not drift with scheduling delays.
-    auto deadline = std::chrono::steady_clock::now() + period_;
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stopRequested_.wait_until(lock, deadline, [this] { return stopping_; })) {
-        ++ticks_;
-        eventSet_ = true;
-        eventSignalled_.notify_one();
-        deadline += period_;
-    }
-}
-
-int RealFrameTimer::wait() {
-    uint32_t ticks;
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        // In slices of a second, as the event is waited for.
-        while (!eventSignalled_.wait_for(lock, std::chrono::seconds(1), [this] { return eventSet_; })) {
-        }
-        eventSet_ = false;
-        ticks = ticks_;
+int FrameTimer::wait() {
+    uint64_t ticks = (clock_.now() - start_) / period_;
+    if (ticks == consumed_) {
+        ticks = consumed_ + 1;
+        clock_.waitUntil(start_ + ticks * period_);
     }
     int count = static_cast<int>(ticks - consumed_);
     consumed_ = ticks;
     return count;
 }
+
+std::unique_ptr<FrameTimer> Clock::createTimer(int hertz) { return std::make_unique<FrameTimer>(*this, hertz); }

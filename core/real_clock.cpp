@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cmath>
 
-#include "core/frame_timer.h"
-
 uint64_t monotonicMicroseconds() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -29,8 +27,6 @@ void RealClock::waitForVerticalBlank(int screenHertz) {
     double current = static_cast<double>(now());
     waitUntil(static_cast<uint64_t>((std::floor(current / period) + 1) * period));
 }
-
-std::unique_ptr<FrameTimer> RealClock::createTimer(int hertz) { return std::make_unique<RealFrameTimer>(hertz); }
 
 std::tm RealClock::calendar() const {
     std::time_t seconds = std::time(nullptr);

@@ -8,7 +8,6 @@ public:
     void poll() override {}
     void waitUntil(uint64_t time) override;
     void waitForVerticalBlank(int screenHertz) override;
-    std::unique_ptr<FrameTimer> createTimer(int hertz) override;
     std::tm calendar() const override;
     bool isVirtual() const override { return false; }
     bool keepsWallPace() const override { return false; }

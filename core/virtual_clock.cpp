@@ -1,6 +1,5 @@
 #include "core/virtual_clock.h"
 
-#include "core/frame_timer.h"
 #include "core/real_clock.h"
 
 namespace {
@@ -10,30 +9,6 @@ constexpr uint64_t leadBeforeSleeping = 1000;
 // ...and a wall clock this far ahead (a long computation, a suspended program) is not raced after: the
 // virtual clock takes up the pace again from where it is.
 constexpr uint64_t lagForgiven = 200000;
-
-// A frame timer whose ticks are reckoned from the virtual time: tick n comes n periods after creation.
-class VirtualFrameTimer final : public FrameTimer {
-public:
-    VirtualFrameTimer(Clock& clock, int hertz)
-        : clock_(clock), period_(static_cast<uint64_t>(1000 / hertz) * 1000), start_(clock.now()) {}
-
-    int wait() override {
-        uint64_t ticks = (clock_.now() - start_) / period_;
-        if (ticks == consumed_) {
-            ticks = consumed_ + 1;
-            clock_.waitUntil(start_ + ticks * period_);
-        }
-        int count = static_cast<int>(ticks - consumed_);
-        consumed_ = ticks;
-        return count;
-    }
-
-private:
-    Clock& clock_;
-    const uint64_t period_;
-    const uint64_t start_;
-    uint64_t consumed_ = 0;
-};
 
 }  // namespace
 
@@ -62,8 +37,6 @@ void VirtualClock::waitForVerticalBlank(int) {
     uint64_t blank = now_ * displayHertz / 1000000 + 1;
     moveTo((blank * 1000000 + displayHertz - 1) / displayHertz);
 }
-
-std::unique_ptr<FrameTimer> VirtualClock::createTimer(int hertz) { return std::make_unique<VirtualFrameTimer>(*this, hertz); }
 
 std::tm VirtualClock::calendar() const {
     std::time_t seconds = startDate + static_cast<std::time_t>((now_ - startTime) / 1000000);

@@ -18,7 +18,6 @@ public:
     void poll() override { moveTo(now_ + pollStep); }
     void waitUntil(uint64_t time) override { moveTo(time); }
     void waitForVerticalBlank(int screenHertz) override;
-    std::unique_ptr<FrameTimer> createTimer(int hertz) override;
     std::tm calendar() const override;
     bool isVirtual() const override { return true; }
     bool keepsWallPace() const override { return keepWallPace_; }
