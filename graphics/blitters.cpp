@@ -14,6 +14,10 @@ inline void storePixel(uint8_t* at, uint32_t pixel) {
     std::memcpy(at, &pixel, bytesPerPixel);
 }
 
+// Blocks of 32-bit pixels at least this long are filled with the processor's string store, which writes
+// whole cache lines without reading them first: a frame just read by the window system fills faster.
+constexpr size_t stringStoreBytes = 2048;
+
 template <int bytesPerPixel>
 void fillRow(uint8_t* row, size_t bytes, uint32_t pixel, __m128i pattern) {
     uint8_t* end = row + bytes;
@@ -21,6 +25,11 @@ void fillRow(uint8_t* row, size_t bytes, uint32_t pixel, __m128i pattern) {
     while (row < end && (reinterpret_cast<uintptr_t>(row) & 15)) {
         storePixel<bytesPerPixel>(row, pixel);
         row += bytesPerPixel;
+    }
+    if (bytesPerPixel == 4 && size_t(end - row) >= stringStoreBytes) {
+        size_t count = size_t(end - row) / 4;
+        asm volatile("rep stosl" : "+D"(row), "+c"(count) : "a"(pixel) : "memory");
+        return;
     }
     for (; row + 64 <= end; row += 64) {
         _mm_store_si128(reinterpret_cast<__m128i*>(row), pattern);
