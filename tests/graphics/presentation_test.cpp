@@ -1,17 +1,19 @@
 // What a window shows, read back from the X server (a private Xvfb): a picture shown at its own size is
-// copied into the window exactly; a scaled one is stretched over the window. The window uses the renderer
-// only when it scales. (Full screen is tried with the display tests: without a window manager the X server
+// shown exactly, from memory shared with the server; a scaled one is stretched over the window. The window
+// uses the renderer only when it scales. (Full screen is tried with the display tests: without a window manager the X server
 // leaves a full-screen window at its old size.)
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "graphics/canvas.h"
 #include "graphics/display.h"
 #include "graphics/graphics_commands.h"
 #include "graphics/graphics_state.h"
+#include "graphics/x11_frame.h"
 #include "host/host_runtime.h"
 #include "input/xvfb_display.h"
 #include "startup/library_module.h"
@@ -128,4 +130,51 @@ TEST_F(Presentation, ScaledPicturesAreStretchedOverTheWindow) {
                 int x = bx * block + (corner & 1) * (block - 1), y = by * block + (corner >> 1) * (block - 1);
                 EXPECT_EQ(picture.at(x, y), patternColour(bx * 9, by * 9)) << bx << "," << by << " at " << x << "," << y;
             }
+}
+
+// The window system gives a plain window another size: the picture moves to the renderer and is stretched
+// over the window, and the buffers, drawn in the memory the server read so far, stay usable.
+TEST_F(Presentation, AWindowGivenAnotherSizeStretchesThePicture) {
+    Graphics(160, 100, 32, 2);
+    paintAndFlip();
+    expectShownOneToOne(shownByServer(host_->window()), "before the change");
+    SDL_SetWindowSize(host_->window(), 320, 200);
+    host_->pumpMessages();
+    paintAndFlip();
+    ASSERT_NE(SDL_GetRenderer(host_->window()), nullptr) << "scaling goes through the renderer";
+    WindowPicture picture = shownByServer(host_->window());
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 200);
+    for (int y = 0; y < 100; y += 7)
+        for (int x = 0; x < 160; x += 5)
+            ASSERT_EQ(picture.at(x * 2 + 1, y * 2 + 1), patternColour(x, y)) << x << "," << y;
+    SetBuffer(FrontBuffer());
+    Color(255, 0, 255);
+    Rect(0, 0, 160, 100, 1);
+    Flip(0);
+    EXPECT_EQ(shownByServer(host_->window()).at(319, 199), 0xFF00FFu);
+}
+
+// A frame shows its pixels exactly, and a canvas drawing in them may outlive it.
+TEST_F(Presentation, SharedFramePixelsOutliveTheFrame) {
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(host_->window(), &width, &height);
+    PixelFormat format = PixelFormat::xrgb8888();
+    std::unique_ptr<X11Frame> frame =
+        X11Frame::open(host_->window(), width, height, int(Canvas::pitchFor(width, format)));
+    ASSERT_NE(frame, nullptr) << "Xvfb shares memory with its clients";
+    std::unique_ptr<Canvas> canvas(Canvas::createOver(width, height, format, frame->pixels()));
+    ASSERT_NE(canvas, nullptr);
+    canvas->lock();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) canvas->setPixelFast(x, y, patternColour(x, y));
+    canvas->unlock();
+    ASSERT_TRUE(frame->show());
+    WindowPicture picture = shownByServer(host_->window());
+    ASSERT_EQ(picture.width, width);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ASSERT_EQ(picture.at(x, y), patternColour(x, y)) << x << "," << y;
+    frame.reset();
+    canvas->fill(canvas->bounds(), 0x123456);
+    EXPECT_EQ(canvas->getPixelFast(width - 1, height - 1) & 0xFFFFFF, 0x123456u);
 }
