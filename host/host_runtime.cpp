@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "core/clock.h"
+#include "host/compose_cache.h"
 #include "host/debug_host.h"
 #include "host/message_box.h"
 #include "host/video_drivers.h"
@@ -38,6 +39,7 @@ HostRuntime* currentHost() { return instancePointer.load(); }
 HostRuntime* HostRuntime::create(void* instance, const std::string& commandLine, DebugHost* debugHost) {
     if (instancePointer.load()) return nullptr;
     chooseVideoDrivers();
+    useComposeCache();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the run handles SIGINT and SIGTERM itself
     if (SDL_InitSubSystem(hostSubsystems) != 0) {
         std::string reason = SDL_GetError();
