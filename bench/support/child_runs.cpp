@@ -1,8 +1,10 @@
 #include "support/child_runs.h"
 
+#include <grp.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,10 +17,18 @@ namespace {
 
 double seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; }
 
+// posix_spawn cannot change the user: a fork that gives up root before it runs the program.
+pid_t startAs(int userId, int groupId, const char* executable, char* const* argv, char* const* envp) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (setgroups(0, nullptr) == 0 && setgid(groupId) == 0 && setuid(userId) == 0) execve(executable, argv, envp);
+    _exit(127);
+}
+
 }  // namespace
 
 ChildRun runChild(const std::string& executable, const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& settings) {
+                  const std::vector<std::string>& settings, int userId, int groupId) {
     // A setting replaces a variable of the same name.
     auto named = [&settings](const std::string& entry) {
         for (const std::string& setting : settings)
@@ -41,7 +51,12 @@ ChildRun runChild(const std::string& executable, const std::vector<std::string>&
     ChildRun run;
     auto start = std::chrono::steady_clock::now();
     pid_t pid;
-    if (posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return run;
+    if (userId >= 0) {
+        pid = startAs(userId, groupId, executable.c_str(), argv.data(), envp.data());
+        if (pid < 0) return run;
+    } else if (posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        return run;
+    }
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return run;

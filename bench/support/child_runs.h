@@ -12,9 +12,10 @@ struct ChildRun {
 };
 
 // Runs executable with arguments; its environment is this process's with settings ("NAME=VALUE" each)
-// added or replacing variables of the same name.
+// added or replacing variables of the same name. With a user id (root only may give one) the child runs as
+// that user, in the user's group, with no other groups.
 ChildRun runChild(const std::string& executable, const std::vector<std::string>& arguments = {},
-                  const std::vector<std::string>& settings = {});
+                  const std::vector<std::string>& settings = {}, int userId = -1, int groupId = -1);
 
 // Writes source to folder/name.vb and builds folder/name with the build's vorn tool; the executable's path,
 // or "" when the build failed.
