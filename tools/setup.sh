@@ -7,7 +7,7 @@ packages=(
   build-essential gcc-multilib g++-multilib lib32asan8 lib32ubsan1 cmake ninja-build pkg-config lua5.4 luajit
   xvfb xauth xdotool x11-utils jwm
   chromium nlohmann-json3-dev
-  libsdl2-dev:i386
+  libsdl2-dev:i386 libx11-dev:i386 libxext-dev:i386
   libfreeimage-dev:i386
   libfreetype-dev:i386 libfontconfig-dev:i386 fonts-dejavu-core fonts-liberation
   libenet-dev:i386 libsdl2-ttf-dev:i386
