@@ -2,6 +2,7 @@
 // unaligned heads, the vector bodies and the tails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -62,6 +63,27 @@ TEST(Blitters, StretchedCopiesEqualThePerPixelReference) {
             ASSERT_EQ(target.bytes, expected.bytes) << "bpp " << bpp << " " << sw << "x" << sh << " to " << tw << "x" << th;
         }
     }
+}
+
+// Rows of whole frames, as canvases lay them out (pixel-aligned, and in one block where the pitch is the
+// row's length): long 32-bit fills take the string store.
+TEST(Blitters, LongFillsEqualThePerPixelReference) {
+    std::mt19937 random(5);
+    for (int bpp : {2, 3, 4})
+        for (int w : {511, 512, 640, 1001})
+            for (int offset : {0, 1, 3})
+                for (int extra : {0, 16}) {  // without offset or gap the rows are one contiguous block
+                    int h = 3, pitch = (w + offset) * bpp + extra;
+                    std::vector<uint32_t> words((size_t(pitch) * h + 3) / 4 + 1);  // 4-byte aligned
+                    auto* target = reinterpret_cast<uint8_t*>(words.data());
+                    for (int i = 0; i < pitch * h; ++i) target[i] = static_cast<uint8_t>(random());
+                    std::vector<uint8_t> expected(target, target + pitch * h);
+                    uint32_t pixel = random() & (bpp == 4 ? 0xFFFFFFFF : (1u << (bpp * 8)) - 1);
+                    fillPixels({target + offset * bpp, pitch}, bpp, w, h, pixel);
+                    referenceFill(expected.data() + offset * bpp, pitch, bpp, w, h, pixel);
+                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), target))
+                        << "bpp " << bpp << " w " << w << " offset " << offset << " extra " << extra;
+                }
 }
 
 TEST(Blitters, FastPathsEqualThePerPixelReference) {
