@@ -1,7 +1,11 @@
 #include "startup/error_place.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <unwind.h>
+
+extern "C" void* __libc_stack_end;  // the C library's note of the main thread's stack top
 
 namespace {
 
@@ -68,21 +72,36 @@ std::string lineText(const LineTable::Place& place) {
     return place.file ? *place.file + ":" + std::to_string(place.line) : std::string("?");
 }
 
+// The stack of the calling thread. For the main thread, the range the C library would give (its stack
+// top down by the stack size limit) without its reading of the process's whole memory map, which costs
+// half a millisecond of a start-up.
+void stackBounds(uintptr_t& low, uintptr_t& high) {
+    low = high = 0;
+    rlimit limit;
+    if (getpid() == gettid() && getrlimit(RLIMIT_STACK, &limit) == 0) {
+        constexpr uintptr_t unlimited = uintptr_t(256) << 20;
+        uintptr_t size = limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > unlimited ? unlimited : limit.rlim_cur;
+        high = reinterpret_cast<uintptr_t>(__libc_stack_end);
+        low = high > size ? high - size : 0;
+        return;
+    }
+    pthread_attr_t attributes;
+    void* bottom = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    pthread_attr_getstack(&attributes, &bottom, &size);
+    pthread_attr_destroy(&attributes);
+    low = reinterpret_cast<uintptr_t>(bottom);
+    high = low + size;
+}
+
 }  // namespace
 
 void setProgramLines(const uint8_t* code, size_t size, LineTable table) {
     program.start = reinterpret_cast<uintptr_t>(code);
     program.end = program.start + size;
     program.lines = std::move(table);
-    pthread_attr_t attributes;
-    void* low = nullptr;
-    size_t stackSize = 0;
-    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-        pthread_attr_getstack(&attributes, &low, &stackSize);
-        pthread_attr_destroy(&attributes);
-    }
-    program.stackLow = reinterpret_cast<uintptr_t>(low);
-    program.stackHigh = program.stackLow + stackSize;
+    stackBounds(program.stackLow, program.stackHigh);
     forgetPlace();
 }
 
