@@ -24,8 +24,10 @@ bool XvfbDisplay::start(std::string& reason) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);  // the server ends with the test, however the test ends
         close(numberPipe[0]);
         std::string fd = std::to_string(numberPipe[1]);
+        // -noreset: a server resets when its last client leaves, and refuses connections while it does, so
+        // a test that opens the window system anew right after another closed it could find none.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(numberPipe[1]);
