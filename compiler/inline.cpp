@@ -34,30 +34,7 @@ bool paramSlot(const Function& g, const Address& at) {
 // Whether an instruction of g can neither fail nor depend on g's own frame beyond its parameters.
 bool safeInPlace(const Function& g, const Inst& i) {
     switch (i.op) {
-    case Op::Mov:
-    case Op::Add:
-    case Op::Sub:
-    case Op::Mul:
-    case Op::And:
-    case Op::Or:
-    case Op::Xor:
-    case Op::Shl:
-    case Op::Shr:
-    case Op::Sar:
-    case Op::MulHigh:
-    case Op::Neg:
-    case Op::Not:
-    case Op::Set:
-    case Op::FSet:
-    case Op::FAdd:
-    case Op::FSub:
-    case Op::FMul:
-    case Op::FDiv:
-    case Op::FNeg:
-    case Op::FAbs:
-    case Op::FSqrt:
-    case Op::IntToFloat:
-    case Op::FloatToInt:
+    case Op::Lea: return false;  // an address in g's own frame
     case Op::Line:
     case Op::Jump:
     case Op::Branch:
@@ -66,7 +43,8 @@ bool safeInPlace(const Function& g, const Inst& i) {
     case Op::Load: return i.mem.kind == Address::Symbol || paramSlot(g, i.mem);
     case Op::Store: return i.mem.kind == Address::Symbol && i.a.kind != Operand::Frame && i.a.kind != Operand::Symbol;
     case Op::Call: return callsOnlyItself(g, i);
-    default: return false;
+    default:
+        if (!pure(i)) return false;
     }
     for (const Operand* o : {&i.a, &i.b})
         if (o->kind == Operand::Frame || o->kind == Operand::Symbol) return false;

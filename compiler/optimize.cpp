@@ -276,39 +276,6 @@ void rewriteInstructions(Function& f, Symbols& symbols, ModuleData& data) {
     }
 }
 
-// Instructions with no effect but their result. Loads stay (a load through a bad pointer ends the run), as
-// do division and Mod (by zero they fault).
-bool pure(const Inst& i) {
-    switch (i.op) {
-    case Op::Mov:
-    case Op::Add:
-    case Op::Sub:
-    case Op::Mul:
-    case Op::And:
-    case Op::Or:
-    case Op::Xor:
-    case Op::Shl:
-    case Op::Shr:
-    case Op::Sar:
-    case Op::MulHigh:
-    case Op::Neg:
-    case Op::Not:
-    case Op::Set:
-    case Op::FSet:
-    case Op::FAdd:
-    case Op::FSub:
-    case Op::FMul:
-    case Op::FDiv:
-    case Op::FNeg:
-    case Op::FAbs:
-    case Op::FSqrt:
-    case Op::IntToFloat:
-    case Op::FloatToInt:
-    case Op::Lea: return true;
-    default: return false;
-    }
-}
-
 void removeDeadCode(Function& f) {
     for (bool changed = true; changed;) {
         changed = false;
@@ -418,6 +385,39 @@ void simplifyJumps(Function& f) {
 }
 
 }  // namespace
+
+// Instructions with no effect but their result. Loads stay (a load through a bad pointer ends the run), as
+// do division and Mod (by zero they fault).
+bool pure(const Inst& i) {
+    switch (i.op) {
+    case Op::Mov:
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::And:
+    case Op::Or:
+    case Op::Xor:
+    case Op::Shl:
+    case Op::Shr:
+    case Op::Sar:
+    case Op::MulHigh:
+    case Op::Neg:
+    case Op::Not:
+    case Op::Set:
+    case Op::FSet:
+    case Op::FAdd:
+    case Op::FSub:
+    case Op::FMul:
+    case Op::FDiv:
+    case Op::FNeg:
+    case Op::FAbs:
+    case Op::FSqrt:
+    case Op::IntToFloat:
+    case Op::FloatToInt:
+    case Op::Lea: return true;
+    default: return false;
+    }
+}
 
 void optimize(Function& f, const ProgramFacts& facts, Symbols& symbols, ModuleData& data, const InlineBodies* bodies) {
     if (bodies) inlineCalls(f, *bodies);

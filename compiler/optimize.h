@@ -22,6 +22,9 @@ struct ProgramFacts {
 
 ProgramFacts programFacts(const Program& program);
 
+// Instructions with no effect but their result (loads, division and Mod may fault, so they are not).
+bool pure(const Inst& i);
+
 // Whether calls may take g's optimised body in their place: small, and nothing in it can fail.
 bool mayInline(const Function& g);
 // Calls of the functions in bodies take the body in place (a recursion its own, one level deep).
