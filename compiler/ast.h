@@ -204,6 +204,7 @@ struct Variable {
     VectorDesc* vector = nullptr;  // a vector variable holds the address of its block
     bool hidden = false;   // made by the compiler (loop limits, Select values)
     Location loc;
+    uint32_t number = 0;   // its place in Program::variables, for tables kept per variable
 };
 
 struct ArrayDecl {
@@ -512,6 +513,12 @@ struct Program {
     NameMap<Command> commands;
     std::string mainFile;
 
+    // A new variable, numbered in the order made.
+    Variable* newVariable() {
+        variables.push_back(Variable{});
+        variables.back().number = static_cast<uint32_t>(variables.size() - 1);
+        return &variables.back();
+    }
     Node* newNode(NodeKind kind, const Location& loc) {
         static_assert(std::is_trivially_destructible_v<Node>, "a pool does not destroy what it keeps");
         static_assert(alignof(Node) <= alignof(void*), "a pool aligns for pointers");

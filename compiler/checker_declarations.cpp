@@ -120,8 +120,7 @@ void Checker::declareGlobal(Node* item) {
         error(item->loc, "global '" + item->spelling() + "' is already declared");
         return;
     }
-    p_.variables.push_back(Variable{});
-    Variable* v = &p_.variables.back();
+    Variable* v = p_.newVariable();
     v->name = item->name;
     v->spelling = item->spelling();
     v->storage = Variable::Global;
@@ -331,8 +330,7 @@ Node* Checker::copyLiteral(const Node* literal, const Location& where) {
 }
 
 Variable* Checker::newVariable(FunctionDecl* f, Node* name, Variable::Storage storage) {
-    p_.variables.push_back(Variable{});
-    Variable* v = &p_.variables.back();
+    Variable* v = p_.newVariable();
     v->name = name->name;
     v->spelling = name->spelling();
     v->type = typeOfNode(name);
@@ -344,8 +342,7 @@ Variable* Checker::newVariable(FunctionDecl* f, Node* name, Variable::Storage st
 }
 
 Variable* Checker::hiddenVariable(const Type& type, const Location& where) {
-    p_.variables.push_back(Variable{});
-    Variable* v = &p_.variables.back();
+    Variable* v = p_.newVariable();
     v->name = "(hidden)";
     v->type = type;
     v->hidden = true;

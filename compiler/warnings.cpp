@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
+#include <vector>
 
 namespace vorn {
 
@@ -24,7 +24,7 @@ public:
     UnassignedVariables(Program& program, Diagnostics& diagnostics) : p_(program), diagnostics_(diagnostics) {}
 
     void run() {
-        uses_.reserve(p_.variables.size());
+        uses_.resize(p_.variables.size());
         for (FunctionDecl& f : p_.functions) {
             current_ = &f;
             for (Variable* param : f.params) use(param).assigned = true;
@@ -35,7 +35,7 @@ public:
 
 private:
     Use& use(Variable* v) {
-        Use& u = uses_[v];
+        Use& u = uses_[v->number];
         if (v->storage != Variable::Global && !u.owner) u.owner = current_;
         return u;
     }
@@ -135,8 +135,10 @@ private:
     // The assigned variables a reader of this function could have meant, and the constants.
     std::vector<std::string> namesInReach(const FunctionDecl* owner) const {
         std::vector<std::string> names;
-        for (const auto& [v, u] : uses_)
-            if (u.assigned && (v->storage == Variable::Global || u.owner == owner)) names.push_back(v->spelling);
+        for (const Variable& v : p_.variables) {
+            const Use& u = uses_[v.number];
+            if (u.assigned && (v.storage == Variable::Global || u.owner == owner)) names.push_back(v.spelling);
+        }
         for (const ConstDecl& c : p_.consts) names.push_back(c.spelling);
         std::sort(names.begin(), names.end());
         return names;
@@ -148,18 +150,23 @@ private:
     const FunctionDecl* assignedElsewhere(const Variable* v, const FunctionDecl* owner) const {
         const Variable* first = nullptr;
         const FunctionDecl* found = nullptr;
-        for (const auto& [other, u] : uses_) {
-            if (other != v && other->name == v->name && u.assigned && u.owner && u.owner != owner &&
-                (!first || std::less<const Variable*>()(other, first))) {
-                first = other;
+        for (const Variable& other : p_.variables) {
+            const Use& u = uses_[other.number];
+            if (&other != v && other.name == v->name && u.assigned && u.owner && u.owner != owner &&
+                (!first || std::less<const Variable*>()(&other, first))) {
+                first = &other;
                 found = u.owner;
             }
         }
         return found;
     }
 
+    // In the order the variables were made: a fixed order, so that the cap on warnings keeps the same ones
+    // on every run.
     void report() {
-        for (const auto& [v, u] : uses_) {
+        for (const Variable& variable : p_.variables) {
+            const Variable* v = &variable;
+            const Use& u = uses_[v->number];
             if (u.assigned || !u.firstRead) continue;
             std::string message = "'" + u.firstRead->spelling() + "' is read but never given a value, so it is always " +
                                   defaultText(v->type);
@@ -177,7 +184,7 @@ private:
     Program& p_;
     Diagnostics& diagnostics_;
     const FunctionDecl* current_ = nullptr;
-    std::unordered_map<const Variable*, Use> uses_;
+    std::vector<Use> uses_;  // by variable number; a variable never used has no owner, read or value
 };
 
 }  // namespace
