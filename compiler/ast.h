@@ -377,7 +377,8 @@ private:
 
 // A list made once all its items are known, kept in a memory pool: one pointer in its node, null while empty
 // as most lists are (expressions have no arguments, no body and no branches). Its items can be replaced but
-// it does not grow. Its length is kept in front of the items.
+// it does not grow. Its length is kept in front of the items. The list is a handle: copies share its items,
+// so it is passed by value; only a list kept somewhere (not a temporary) can be given other items.
 template <typename T>
 class FixedList {
     static_assert(std::is_trivially_destructible_v<T>, "a pool does not destroy what it keeps");
@@ -385,6 +386,8 @@ class FixedList {
 
 public:
     FixedList() = default;
+    FixedList(const FixedList&) = default;
+    FixedList& operator=(const FixedList&) & = default;
     FixedList(MemoryPool& pool, const std::vector<T>& items) {
         if (items.empty()) return;
         block_ = static_cast<Header*>(pool.allocate(itemsAt + sizeof(T) * items.size()));
@@ -428,6 +431,21 @@ struct CaseClause {
     Location loc;
 };
 
+// The statement lists of a compound statement (If, While, Repeat, For, ForEach, Select, Function), kept
+// beside its node: most nodes are expressions or simple statements and have none of them.
+struct Compound {
+    Compound() {}  // the lists start empty (the union's first member initialises it)
+
+    NodeList body;
+    NodeList elseBody;
+    // An If has branches, a Select cases; they share their room, and Node::branches and Node::cases check the
+    // kind before reading either.
+    union {
+        FixedList<Branch> branches = {};  // If
+        FixedList<CaseClause> cases;      // Select
+    };
+};
+
 struct Node {
     Node(NodeKind k, const Location& where) : kind(k), loc(where) {}
 
@@ -456,13 +474,13 @@ struct Node {
     Node* lhs = nullptr;   // operands, targets, values
     Node* rhs = nullptr;
     NodeList args;         // arguments; For: the limit, then the Step; a Decl or Field item: a vector's size
-    NodeList body;
-    NodeList elseBody;
-    // An If has branches, a Select cases; they share their room, so code that reads them checks the kind.
-    union {
-        FixedList<Branch> branches = {};  // If
-        FixedList<CaseClause> cases;      // Select
-    };
+    Compound* compound = nullptr;  // a compound statement's lists (Program::compoundOf makes them)
+
+    // A compound statement's lists; empty for any other node.
+    NodeList body() const { return compound ? compound->body : NodeList{}; }
+    NodeList elseBody() const { return compound ? compound->elseBody : NodeList{}; }
+    FixedList<Branch> branches() const { return kind == NodeKind::If && compound ? compound->branches : FixedList<Branch>{}; }
+    FixedList<CaseClause> cases() const { return kind == NodeKind::Select && compound ? compound->cases : FixedList<CaseClause>{}; }
 
     // A name as the source writes it, for messages.
     TextRef spelling() const { return spellingIn(loc.file, name); }
@@ -523,6 +541,12 @@ struct Program {
         static_assert(std::is_trivially_destructible_v<Node>, "a pool does not destroy what it keeps");
         static_assert(alignof(Node) <= alignof(void*), "a pool aligns for pointers");
         return new (pool.allocate(sizeof(Node))) Node(kind, loc);
+    }
+    // A compound statement's lists, made on first use.
+    Compound& compoundOf(Node* statement) {
+        static_assert(std::is_trivially_destructible_v<Compound>, "a pool does not destroy what it keeps");
+        if (!statement->compound) statement->compound = new (pool.allocate(sizeof(Compound))) Compound();
+        return *statement->compound;
     }
     template <typename T>
     FixedList<T> list(const std::vector<T>& items) {

@@ -35,7 +35,7 @@ private:
     bool isConstantName(const std::string& name, const Location& where);
     void declareTopLevel();
     // Labels, data items, constants, arrays and globals, in program order, from every block.
-    void collect(NodeList& body, FunctionDecl* owner);
+    void collect(NodeList body, FunctionDecl* owner);
     void declareArray(Node* item);
     void declareGlobal(Node* item);
     Type typeFromTag(char tag, const std::string& typeNameText, const Location& where);
@@ -45,7 +45,7 @@ private:
     void resolveTypes();
     void resolveFunctionSignatures();
     void resolveGlobals();
-    void setArrayTypes(NodeList& body);
+    void setArrayTypes(NodeList body);
     void foldData();
 
     // ---- constants
@@ -65,7 +65,7 @@ private:
     Variable* variable(Node* n);
 
     // ---- statements
-    void block(NodeList& body);
+    void block(NodeList body);
     struct LoopScope {
         int& depth;
         explicit LoopScope(int& d) : depth(d) { ++depth; }

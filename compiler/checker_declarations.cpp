@@ -33,7 +33,7 @@ void Checker::declareTopLevel() {
             FunctionDecl* f = &p_.functions.back();
             f->name = n->name;
             f->spelling = n->spelling();
-            f->body = &n->body;
+            f->body = &p_.compoundOf(n).body;
             f->loc = n->loc;
             n->func = f;
             p_.functionsByName[n->name] = f;
@@ -42,7 +42,7 @@ void Checker::declareTopLevel() {
 }
 
 // Labels, data items, constants, arrays and globals, in program order, from every block.
-void Checker::collect(NodeList& body, FunctionDecl* owner) {
+void Checker::collect(NodeList body, FunctionDecl* owner) {
     for (Node* n : body) {
         switch (n->kind) {
         case NodeKind::Const:
@@ -76,20 +76,20 @@ void Checker::collect(NodeList& body, FunctionDecl* owner) {
             }
             break;
         case NodeKind::Function:
-            if (n->func) collect(n->body, n->func);
+            if (n->func) collect(n->body(), n->func);
             break;
         case NodeKind::If:
-            for (Branch& b : n->branches) collect(b.body, owner);
-            collect(n->elseBody, owner);
+            for (Branch& b : n->branches()) collect(b.body, owner);
+            collect(n->elseBody(), owner);
             break;
         case NodeKind::Select:
-            for (CaseClause& c : n->cases) collect(c.body, owner);
-            collect(n->elseBody, owner);
+            for (CaseClause& c : n->cases()) collect(c.body, owner);
+            collect(n->elseBody(), owner);
             break;
         case NodeKind::While:
         case NodeKind::Repeat:
         case NodeKind::For:
-        case NodeKind::ForEach: collect(n->body, owner); break;
+        case NodeKind::ForEach: collect(n->body(), owner); break;
         default: break;
         }
     }
@@ -218,7 +218,7 @@ void Checker::resolveGlobals() {
     setArrayTypes(p_.topLevel);
 }
 
-void Checker::setArrayTypes(NodeList& body) {
+void Checker::setArrayTypes(NodeList body) {
     for (Node* n : body) {
         switch (n->kind) {
         case NodeKind::Dim:
@@ -234,19 +234,19 @@ void Checker::setArrayTypes(NodeList& body) {
                 }
             }
             break;
-        case NodeKind::Function: setArrayTypes(n->body); break;
+        case NodeKind::Function: setArrayTypes(n->body()); break;
         case NodeKind::If:
-            for (Branch& b : n->branches) setArrayTypes(b.body);
-            setArrayTypes(n->elseBody);
+            for (Branch& b : n->branches()) setArrayTypes(b.body);
+            setArrayTypes(n->elseBody());
             break;
         case NodeKind::Select:
-            for (CaseClause& c : n->cases) setArrayTypes(c.body);
-            setArrayTypes(n->elseBody);
+            for (CaseClause& c : n->cases()) setArrayTypes(c.body);
+            setArrayTypes(n->elseBody());
             break;
         case NodeKind::While:
         case NodeKind::Repeat:
         case NodeKind::For:
-        case NodeKind::ForEach: setArrayTypes(n->body); break;
+        case NodeKind::ForEach: setArrayTypes(n->body()); break;
         default: break;
         }
     }

@@ -8,7 +8,7 @@
 
 namespace vorn {
 
-void Checker::block(NodeList& body) {
+void Checker::block(NodeList body) {
     for (Node*& n : body) {
         try {
             statement(n);
@@ -22,25 +22,25 @@ void Checker::statement(Node*& n) {
     case NodeKind::Assign: assignment(n); break;
     case NodeKind::CallStmt: callStatement(n); break;
     case NodeKind::If:
-        for (Branch& b : n->branches) {
+        for (Branch& b : n->branches()) {
             try {
                 condition(b.cond);
             } catch (CheckError&) {
             }
             block(b.body);
         }
-        block(n->elseBody);
+        block(n->elseBody());
         break;
     case NodeKind::While: {
         condition(n->lhs);
         LoopScope loop(loops_);
-        block(n->body);
+        block(n->body());
         break;
     }
     case NodeKind::Repeat: {
         {
             LoopScope loop(loops_);
-            block(n->body);
+            block(n->body());
         }
         if (!n->forever) condition(n->lhs);
         break;
@@ -257,7 +257,7 @@ void Checker::forLoop(Node* n) {
         n->args = p_.list(std::vector<Node*>{n->args[0], step});
     }
     LoopScope loop(loops_);
-    block(n->body);
+    block(n->body());
 }
 
 void Checker::forEachLoop(Node* n) {
@@ -278,7 +278,7 @@ void Checker::forEachLoop(Node* n) {
     n->lhs->var = v;
     n->lhs->type = v->type;
     LoopScope loop(loops_);
-    block(n->body);
+    block(n->body());
 }
 
 void Checker::jump(Node* n) {
@@ -311,7 +311,7 @@ void Checker::selectStatement(Node* n) {
     } catch (CheckError&) {
         n->limit = nullptr;
     }
-    for (CaseClause& clause : n->cases) {
+    for (CaseClause& clause : n->cases()) {
         if (n->limit) {
             for (Node*& value : clause.values) {
                 try {
@@ -331,7 +331,7 @@ void Checker::selectStatement(Node* n) {
         }
         block(clause.body);
     }
-    block(n->elseBody);
+    block(n->elseBody());
 }
 
 void Checker::declaration(Node* n) {

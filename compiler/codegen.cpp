@@ -15,11 +15,9 @@ size_t statements(const NodeList& body, size_t limit) {
     size_t n = 0;
     for (const Node* s : body) {
         if (++n > limit) return n;
-        n += statements(s->body, limit - n) + statements(s->elseBody, limit - n);
-        if (s->kind == NodeKind::If)
-            for (const Branch& b : s->branches) n += statements(b.body, limit - n);
-        if (s->kind == NodeKind::Select)
-            for (const CaseClause& c : s->cases) n += statements(c.body, limit - n);
+        n += statements(s->body(), limit - n) + statements(s->elseBody(), limit - n);
+        for (const Branch& b : s->branches()) n += statements(b.body, limit - n);
+        for (const CaseClause& c : s->cases()) n += statements(c.body, limit - n);
         if (n > limit) return n;
     }
     return n;

@@ -118,7 +118,7 @@ Operand Lowering::callExpr(Node* n) {
         if (!args[k].isReg()) args[k] = Operand::reg(op(Op::Mov, clsOf(n->args[k]->type), args[k]));
         vregs_[n->func->params[k]] = args[k].value;
     }
-    conditionalBranch(guard->branches[0].cond, early, calling);
+    conditionalBranch(guard->branches()[0].cond, early, calling);
     // The call is laid out first, so that the result's interval does not reach across it.
     place(calling);
     vregs_ = saved;
@@ -136,7 +136,7 @@ Operand Lowering::callExpr(Node* n) {
     taken.op = Op::Mov;
     taken.cls = clsOf(n->type);
     taken.dst = result;
-    taken.a = expr(guard->branches[0].body[0]->lhs);
+    taken.a = expr(guard->branches()[0].body[0]->lhs);
     emit(std::move(taken));
     vregs_ = std::move(saved);
     place(done);
@@ -173,8 +173,8 @@ const Node* Lowering::earlyReturn(const FunctionDecl& f) const {
     for (const Node* s : *f.body) {
         if (s->kind == NodeKind::Decl && std::all_of(s->args.begin(), s->args.end(), [](const Node* item) { return !item->rhs; }))
             continue;
-        if (s->kind != NodeKind::If || s->branches.size() != 1 || !s->elseBody.empty()) return nullptr;
-        const Branch& b = s->branches[0];
+        if (s->kind != NodeKind::If || s->branches().size() != 1 || !s->elseBody().empty()) return nullptr;
+        const Branch& b = s->branches()[0];
         if (b.body.size() != 1 || b.body[0]->kind != NodeKind::Return || !b.body[0]->lhs) return nullptr;
         return pureOverParameters(b.cond) && pureOverParameters(b.body[0]->lhs) ? s : nullptr;
     }

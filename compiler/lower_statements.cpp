@@ -49,17 +49,17 @@ bool assigns(const Node* n, const Variable* v) {
             if (item->var == v) return true;
         return false;
     case NodeKind::For:
-    case NodeKind::ForEach: return n->lhs->var == v || assigns(n->body, v);
+    case NodeKind::ForEach: return n->lhs->var == v || assigns(n->body(), v);
     case NodeKind::While:
-    case NodeKind::Repeat: return assigns(n->body, v);
+    case NodeKind::Repeat: return assigns(n->body(), v);
     case NodeKind::If:
-        for (const Branch& b : n->branches)
+        for (const Branch& b : n->branches())
             if (assigns(b.body, v)) return true;
-        return assigns(n->elseBody, v);
+        return assigns(n->elseBody(), v);
     case NodeKind::Select:
-        for (const CaseClause& c : n->cases)
+        for (const CaseClause& c : n->cases())
             if (assigns(c.body, v)) return true;
-        return assigns(n->elseBody, v);
+        return assigns(n->elseBody(), v);
     case NodeKind::Label:  // a Goto may come in from anywhere
     case NodeKind::Gosub: return true;  // the routine may store into any variable of the main program
     default: return false;
@@ -170,16 +170,16 @@ void Lowering::loop(const NodeList& body, int exit) {
 
 void Lowering::ifStatement(Node* n) {
     int end = newBlock();
-    for (Branch& b : n->branches) {
+    for (Branch& b : n->branches()) {
         int then = newBlock(), next = newBlock();
-        if (&b != &n->branches.front()) debugCondition(b.cond);
+        if (&b != &n->branches().front()) debugCondition(b.cond);
         conditionalBranch(b.cond, then, next);
         place(then);
         block(b.body);
         jump(end);
         place(next);
     }
-    block(n->elseBody);
+    block(n->elseBody());
     place(end);
 }
 
@@ -190,7 +190,7 @@ void Lowering::whileLoop(Node* n) {
     ++loopDepth_;
     place(body);
     --loopDepth_;
-    loop(n->body, end);
+    loop(n->body(), end);
     ++loopDepth_;
     place(test);
     debugLine(n->loc);
@@ -204,7 +204,7 @@ void Lowering::repeatLoop(Node* n) {
     ++loopDepth_;
     place(top);
     --loopDepth_;
-    loop(n->body, end);
+    loop(n->body(), end);
     if (n->forever) {
         jump(top);
     } else {
@@ -225,13 +225,13 @@ void Lowering::forLoop(Node* n) {
     const Node* stepLiteral = n->args[1];
     bool up = isFloat ? stepLiteral->floatValue > 0 : stepLiteral->intValue > 0;
     int32_t step = isFloat ? static_cast<int32_t>(floatBitsOf(stepLiteral->floatValue)) : stepLiteral->intValue;
-    bool counterChanges = assigns(n->body, v);
+    bool counterChanges = assigns(n->body(), v);
     assign(n->lhs, n->rhs);
     // The limit is evaluated once; a constant, or a local the loop never changes, is used as it is.
     Node* last = n->args[0];
     Operand limit = expr(last);
     bool steady = last->kind == NodeKind::IntLit || last->kind == NodeKind::FloatLit ||
-                  (last->kind == NodeKind::Name && inRegister(last->var) && last->var != v && !assigns(n->body, last->var));
+                  (last->kind == NodeKind::Name && inRegister(last->var) && last->var != v && !assigns(n->body(), last->var));
     if (!steady) {
         storeVariable(n->limit, limit);
         limit = Operand::reg(vregOf(n->limit));
@@ -243,7 +243,7 @@ void Lowering::forLoop(Node* n) {
     ++loopDepth_;
     place(body);
     --loopDepth_;
-    loop(n->body, end);
+    loop(n->body(), end);
     ++loopDepth_;
     place(newBlock());
     Operand counter = variable(n->lhs);
@@ -279,7 +279,7 @@ void Lowering::forEachLoop(Node* n) {
     ++loopDepth_;
     place(top);
     --loopDepth_;
-    loop(n->body, end);
+    loop(n->body(), end);
     ++loopDepth_;
     place(next);
     int more = callRuntime(RuntimeOp::ObjEachNext, {var});
@@ -359,13 +359,11 @@ bool Lowering::isSumWithItself(const Node* value) const {
 bool Lowering::returnsSumWithItself(const NodeList& body) const {
     for (const Node* n : body) {
         if (n->kind == NodeKind::Return && isSumWithItself(n->lhs)) return true;
-        if (returnsSumWithItself(n->body) || returnsSumWithItself(n->elseBody)) return true;
-        if (n->kind == NodeKind::If)
-            for (const Branch& b : n->branches)
-                if (returnsSumWithItself(b.body)) return true;
-        if (n->kind == NodeKind::Select)
-            for (const CaseClause& c : n->cases)
-                if (returnsSumWithItself(c.body)) return true;
+        if (returnsSumWithItself(n->body()) || returnsSumWithItself(n->elseBody())) return true;
+        for (const Branch& b : n->branches())
+            if (returnsSumWithItself(b.body)) return true;
+        for (const CaseClause& c : n->cases())
+            if (returnsSumWithItself(c.body)) return true;
     }
     return false;
 }
@@ -415,7 +413,7 @@ void Lowering::selectStatement(Node* n) {
     }
     int end = newBlock(), otherwise = newBlock();
     std::vector<int> bodies;
-    for (CaseClause& clause : n->cases) {
+    for (CaseClause& clause : n->cases()) {
         int body = newBlock();
         bodies.push_back(body);
         for (Node* test : clause.values) {
@@ -434,15 +432,15 @@ void Lowering::selectStatement(Node* n) {
         store(home(selected), Operand::imm(0));
     };
     jump(otherwise);
-    for (size_t i = 0; i < n->cases.size(); ++i) {
+    for (size_t i = 0; i < n->cases().size(); ++i) {
         place(bodies[i]);
         letGo();
-        block(n->cases[i].body);
+        block(n->cases()[i].body);
         jump(end);
     }
     place(otherwise);
     letGo();
-    block(n->elseBody);
+    block(n->elseBody());
     place(end);
 }
 

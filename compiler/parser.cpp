@@ -394,20 +394,20 @@ private:
                     branches.push_back(branch);
                 } else if (atKw(Kw::Else)) {
                     next();
-                    n->elseBody = block({"endif"}, opener, "'If' without 'EndIf'");
+                    program_.compoundOf(n).elseBody = block({"endif"}, opener, "'If' without 'EndIf'");
                 } else {
                     if (atKw(Kw::End)) next();
                     next();
-                    n->branches = program_.list(branches);
+                    program_.compoundOf(n).branches = program_.list(branches);
                     return n;
                 }
             }
         }
         branches[0].body = singleLineBody(opener);
-        n->branches = program_.list(branches);
+        program_.compoundOf(n).branches = program_.list(branches);
         if (atKw(Kw::Else)) {
             next();
-            n->elseBody = singleLineBody(opener);
+            program_.compoundOf(n).elseBody = singleLineBody(opener);
         }
         return n;
     }
@@ -430,7 +430,7 @@ private:
         const Token& opener = next();
         Node* n = node(NodeKind::While, opener.loc);
         n->lhs = expression();
-        n->body = block({"wend"}, opener, "'While' without 'Wend'");
+        program_.compoundOf(n).body = block({"wend"}, opener, "'While' without 'Wend'");
         next();
         return n;
     }
@@ -439,7 +439,7 @@ private:
     Node* repeatStatement() {
         const Token& opener = next();
         Node* n = node(NodeKind::Repeat, opener.loc);
-        n->body = block({"until", "forever"}, opener, "'Repeat' without 'Until' or 'Forever'");
+        program_.compoundOf(n).body = block({"until", "forever"}, opener, "'Repeat' without 'Until' or 'Forever'");
         if (atKw(Kw::Forever)) {
             next();
             n->forever = true;
@@ -474,7 +474,7 @@ private:
             n->args = program_.list(limitAndStep);
         }
         n->lhs = target;
-        n->body = block({"next"}, opener, "'For' without 'Next'");
+        program_.compoundOf(n).body = block({"next"}, opener, "'For' without 'Next'");
         next();
         if (at(Tok::Ident)) {
             if (tok().text != var.text) diagnostics_.error(tok().loc, "'Next " + tok().spelling() +
@@ -497,7 +497,7 @@ private:
             std::string term = terminatorAt();
             if (term == "endselect") {
                 endPair(Kw::Select, "Select");
-                n->cases = program_.list(cases);
+                program_.compoundOf(n).cases = program_.list(cases);
                 return n;
             }
             if (term == "case") {
@@ -511,7 +511,7 @@ private:
                 if (n->hasDefault) diagnostics_.error(tok().loc, "a second 'Default' in one 'Select'");
                 next();
                 n->hasDefault = true;
-                n->elseBody = block({"case", "default", "endselect"}, opener, "'Select' without 'End Select'");
+                program_.compoundOf(n).elseBody = block({"case", "default", "endselect"}, opener, "'Select' without 'End Select'");
             } else {
                 fail(tok().loc, "expected 'Case', 'Default' or 'End Select' but found " + describe(tok()));
             }
@@ -543,7 +543,7 @@ private:
             }
             expectOp(")");
         }
-        n->body = block({"endfunction"}, opener, "'Function' without 'End Function'");
+        program_.compoundOf(n).body = block({"endfunction"}, opener, "'Function' without 'End Function'");
         endPair(Kw::Function, "Function");
         return n;
     }

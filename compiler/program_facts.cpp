@@ -47,19 +47,15 @@ void walk(const Node* n, Direct& d) {
     walk(n->lhs, d);
     walk(n->rhs, d);
     walk(n->args, d);
-    walk(n->body, d);
-    walk(n->elseBody, d);
-    if (n->kind == NodeKind::If) {
-        for (const Branch& b : n->branches) {
-            walk(b.cond, d);
-            walk(b.body, d);
-        }
+    walk(n->body(), d);
+    walk(n->elseBody(), d);
+    for (const Branch& b : n->branches()) {
+        walk(b.cond, d);
+        walk(b.body, d);
     }
-    if (n->kind == NodeKind::Select) {
-        for (const CaseClause& c : n->cases) {
-            walk(c.values, d);
-            walk(c.body, d);
-        }
+    for (const CaseClause& c : n->cases()) {
+        walk(c.values, d);
+        walk(c.body, d);
     }
 }
 

@@ -63,11 +63,11 @@ private:
             assign(n->lhs);
             expression(n->rhs);
             for (Node* a : n->args) expression(a);
-            block(n->body);
+            block(n->body());
             return;
         case NodeKind::ForEach:
             assign(n->lhs);
-            block(n->body);
+            block(n->body());
             return;
         case NodeKind::Read:  // each target became an assignment of the value read
             block(n->args);
@@ -89,23 +89,19 @@ private:
         expression(n->lhs);
         expression(n->rhs);
         for (Node* a : n->args) expression(a);
-        if (n->kind == NodeKind::If) {
-            for (Branch& b : n->branches) {
-                expression(b.cond);
-                block(b.body);
-            }
+        for (Branch& b : n->branches()) {
+            expression(b.cond);
+            block(b.body);
         }
-        if (n->kind == NodeKind::Select) {
-            for (CaseClause& c : n->cases) {
-                for (Node* v : c.values) expression(v);
-                block(c.body);
-            }
+        for (CaseClause& c : n->cases()) {
+            for (Node* v : c.values) expression(v);
+            block(c.body);
         }
-        block(n->body);
-        block(n->elseBody);
+        block(n->body());
+        block(n->elseBody());
     }
 
-    void block(NodeList& body) {
+    void block(NodeList body) {
         for (Node* n : body) statement(n);
     }
 
