@@ -461,14 +461,16 @@ struct Node {
 
     // names
     TextRef name;          // lower case; also a string literal's bytes
-    // Where a type name is written: after '.' in a name with tag '.', after New, First, Last, Object., Each
-    // and Delete Each. Goto, Gosub and Restore: where the label is written. An offset in the node's file (a
-    // statement is all in one file); 0 for none, as nothing of the kind can start a file.
-    uint32_t typeAt = 0;
 
+    // A number literal's value, or where a type name is written, which no literal has; they share their
+    // room, so typeLoc and typeName check the kind.
     union {
         int32_t intValue = 0;  // IntLit
         float floatValue;      // FloatLit
+        // Where a type name is written: after '.' in a name with tag '.', after New, First, Last, Object.,
+        // Each and Delete Each. Goto, Gosub and Restore: where the label is written. An offset in the node's
+        // file (a statement is all in one file); 0 for none, as nothing of the kind can start a file.
+        uint32_t typeAt;
     };
 
     Node* lhs = nullptr;   // operands, targets, values
@@ -484,11 +486,11 @@ struct Node {
 
     // A name as the source writes it, for messages.
     TextRef spelling() const { return spellingIn(loc.file, name); }
-    Location typeLoc() const { return typeAt ? Location{loc.file, typeAt} : Location{}; }
+    Location typeLoc() const { return typeOffset() ? Location{loc.file, typeOffset()} : Location{}; }
     // The type name written at typeLoc, lower case; empty when there is none.
     TextRef typeName() const {
-        if (!typeAt) return {};
-        std::string_view text = std::string_view(loc.file->lowered).substr(typeAt);
+        if (!typeOffset()) return {};
+        std::string_view text = std::string_view(loc.file->lowered).substr(typeOffset());
         size_t size = 0;
         while (size < text.size() && isNameChar(text[size])) ++size;
         return TextRef(text.substr(0, size));
@@ -507,6 +509,9 @@ struct Node {
         int fieldIndex;           // Field
     };
     const Command* command = nullptr;  // Call, CallStmt calling a runtime command; End
+
+private:
+    uint32_t typeOffset() const { return kind == NodeKind::IntLit || kind == NodeKind::FloatLit ? 0 : typeAt; }
 };
 
 struct Program {
