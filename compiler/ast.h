@@ -447,13 +447,16 @@ struct Compound {
 };
 
 struct Node {
-    Node(NodeKind k, const Location& where) : kind(k), loc(where) {}
+    Node(NodeKind k, const Location& where)
+        : kind(k), hasDefault(false), forever(false), isGlobal(false), callsCommand(false), loc(where) {}
 
     NodeKind kind;
     char tag = 0;
-    bool hasDefault = false;  // Select
-    bool forever = false;     // Repeat ... Forever
-    bool isGlobal = false;    // Decl: Global or Local
+    // Flags of a few kinds, one bit each (a bit-field has no initialiser of its own before C++20).
+    bool hasDefault : 1;      // Select
+    bool forever : 1;         // Repeat ... Forever
+    bool isGlobal : 1;        // Decl: Global or Local
+    bool callsCommand : 1;    // Call, CallStmt: the callee is command, not func
     Operator op = Operator::None;  // Unary, Binary
     uint16_t height = 1;      // of an expression tree; the parser bounds it, so later phases may recurse
     Location loc;
@@ -497,18 +500,30 @@ struct Node {
     }
 
     // Resolved by the checker: what the name means. Each kind has at most one of these, so they share
-    // their room; code that reads one checks the node's kind first.
+    // their room; code that reads one checks the node's kind first. A call has either callee: set it with
+    // callFunction or callCommand and read it with calledFunction or command.
     union {
         Variable* var = nullptr;  // Name
         ArrayDecl* array;         // ArrayElem; a Dim item
-        FunctionDecl* func;       // Call, CallStmt calling a program function; Function
+        FunctionDecl* func;       // Function
+        const Command* command;   // Call, CallStmt calling a runtime command; End
         TypeDecl* typeDecl;       // NewObj, FirstObj, LastObj, ObjectOf, ForEach, DeleteEach
         LabelDecl* label;         // Goto, Gosub, Restore, Label
         VectorDesc* vector;       // VecElem: the vector indexed
         Variable* limit;          // For: the limit; Select: the value tested
         int fieldIndex;           // Field
     };
-    const Command* command = nullptr;  // Call, CallStmt calling a runtime command; End
+
+    void callFunction(FunctionDecl* function) {
+        func = function;
+        callsCommand = false;
+    }
+    void callCommand(const Command* runtimeCommand) {
+        command = runtimeCommand;
+        callsCommand = true;
+    }
+    // The program function a Call or CallStmt calls; null when it calls a runtime command.
+    FunctionDecl* calledFunction() const { return callsCommand ? nullptr : func; }
 
 private:
     uint32_t typeOffset() const { return kind == NodeKind::IntLit || kind == NodeKind::FloatLit ? 0 : typeAt; }

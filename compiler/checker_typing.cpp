@@ -176,7 +176,7 @@ Type Checker::call(Node* n, bool needsValue) {
     auto function = p_.functionsByName.find(n->name);
     if (function != p_.functionsByName.end()) {
         FunctionDecl* f = function->second;
-        n->func = f;
+        n->callFunction(f);
         if (n->tag && !sameType(typeOfNode(n), f->result))
             fail(n->loc, "function '" + f->spelling + "' returns " + typeName(f->result));
         std::vector<Type> params;
@@ -191,7 +191,7 @@ Type Checker::call(Node* n, bool needsValue) {
         if (p_.arraysByName.count(n->name)) fail(n->loc, "array '" + n->spelling() + "' used as a statement");
         fail(n->loc, "unknown command or function '" + n->spelling() + "'" + didYouMean(nearNames(n->spelling(), callableNames())));
     }
-    n->command = c;
+    n->callCommand(c);
     Type result = c->result == '%'   ? Type::of(Kind::Int)
                   : c->result == '#' ? Type::of(Kind::Float)
                   : c->result == '$' ? Type::of(Kind::String)

@@ -99,10 +99,11 @@ Operand Lowering::callExpr(Node* n) {
     for (Node* a : n->args) args.push_back(expr(a));
     bool floatResult = n->type.is(Kind::Float);
     bool hasResult = !n->type.is(Kind::Void);
-    int callee = n->func ? programCallee(n->func) : commandCallee(n->command->linkName, floatResult);
+    FunctionDecl* function = n->calledFunction();
+    int callee = function ? programCallee(function) : commandCallee(n->command->linkName, floatResult);
     // A call that will take the callee's body makes the test there.
-    bool inlined = n->func && bodies_ && takesBody(*bodies_, &fd_, n->func);
-    const Node* guard = n->func && optimize_ && !debug_ && !inlined ? earlyReturn(*n->func) : nullptr;
+    bool inlined = function && bodies_ && takesBody(*bodies_, &fd_, function);
+    const Node* guard = function && optimize_ && !debug_ && !inlined ? earlyReturn(*function) : nullptr;
     if (!guard) {
         int result = call(callee, std::move(args), hasResult, floatResult);
         return hasResult ? Operand::reg(result) : Operand::imm(0);
@@ -116,7 +117,7 @@ Operand Lowering::callExpr(Node* n) {
     for (size_t k = 0; k < args.size(); ++k) {
         args[k] = inRegisterOrImm(args[k], clsOf(n->args[k]->type));
         if (!args[k].isReg()) args[k] = Operand::reg(op(Op::Mov, clsOf(n->args[k]->type), args[k]));
-        vregs_[n->func->params[k]] = args[k].value;
+        vregs_[function->params[k]] = args[k].value;
     }
     conditionalBranch(guard->branches()[0].cond, early, calling);
     // The call is laid out first, so that the result's interval does not reach across it.
@@ -131,7 +132,7 @@ Operand Lowering::callExpr(Node* n) {
     emit(std::move(made));
     jump(done);
     place(early);
-    for (size_t k = 0; k < args.size(); ++k) vregs_[n->func->params[k]] = args[k].value;
+    for (size_t k = 0; k < args.size(); ++k) vregs_[function->params[k]] = args[k].value;
     Inst taken;
     taken.op = Op::Mov;
     taken.cls = clsOf(n->type);

@@ -29,7 +29,7 @@ bool isLiteral(const Node* n) {
 void scan(const Node* n, const Variable* v, int& uses, bool& callsProgram) {
     if (!n) return;
     if (n->kind == NodeKind::Name && n->var == v) ++uses;
-    if (n->kind == NodeKind::Call && n->func) callsProgram = true;
+    if (n->kind == NodeKind::Call && n->calledFunction()) callsProgram = true;
     for (const Node* child : {n->lhs, n->rhs}) scan(child, v, uses, callsProgram);
     for (const Node* child : n->args) scan(child, v, uses, callsProgram);
 }
@@ -353,7 +353,7 @@ void Lowering::returnStatement(Node* n) {
 
 bool Lowering::isSumWithItself(const Node* value) const {
     return value && value->kind == NodeKind::Binary && value->op == Operator::Add && value->type.is(Kind::Int) &&
-           value->rhs->kind == NodeKind::Call && value->rhs->func == &fd_;
+           value->rhs->kind == NodeKind::Call && value->rhs->calledFunction() == &fd_;
 }
 
 bool Lowering::returnsSumWithItself(const NodeList& body) const {

@@ -38,7 +38,7 @@ void walk(const Node* n, Direct& d) {
         break;
     case NodeKind::Call:
     case NodeKind::CallStmt:
-        if (n->func) d.calls.insert(n->func);
+        if (n->calledFunction()) d.calls.insert(n->calledFunction());
         break;
     case NodeKind::Function:
     case NodeKind::TypeDef: return;  // functions are walked on their own
