@@ -10,6 +10,9 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/program_path.h"
 
@@ -27,12 +30,16 @@ std::string lowerText(const std::string& text) {
     return out;
 }
 
-const std::map<std::string, Kw, std::less<>>& keywordTable() {
-    static const std::map<std::string, Kw, std::less<>> table = [] {
-        std::map<std::string, Kw, std::less<>> t;
-#define VORN_KEYWORD_ENTRY(name) t[lowerText(#name)] = Kw::name;
-        VORN_KEYWORDS(VORN_KEYWORD_ENTRY)
-#undef VORN_KEYWORD_ENTRY
+// The keywords by their lower-case text: a hash table, as every name the lexer reads is looked up.
+const std::unordered_map<std::string_view, Kw>& keywordTable() {
+    static const std::vector<std::string> texts = {  // the table's keys point into these
+#define VORN_KEYWORD_TEXT(name) lowerText(#name),
+        VORN_KEYWORDS(VORN_KEYWORD_TEXT)
+#undef VORN_KEYWORD_TEXT
+    };
+    static const std::unordered_map<std::string_view, Kw> table = [] {
+        std::unordered_map<std::string_view, Kw> t;
+        for (size_t i = 0; i < texts.size(); ++i) t.emplace(texts[i], static_cast<Kw>(i));  // in Kw's order
         return t;
     }();
     return table;
