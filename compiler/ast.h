@@ -196,8 +196,7 @@ struct VectorDesc {
 
 struct Variable {
     enum Storage { Global, Local, Param };
-    std::string name;      // lower case
-    std::string spelling;
+    TextRef name;          // lower case: its declaring name node's, or "(hidden)"
     Type type;
     Storage storage = Local;
     int offset = 0;        // locals: below EBP; params: index
@@ -205,6 +204,9 @@ struct Variable {
     bool hidden = false;   // made by the compiler (loop limits, Select values)
     Location loc;
     uint32_t number = 0;   // its place in Program::variables, for tables kept per variable
+
+    // As the source writes it, for messages.
+    TextRef spelling() const { return spellingIn(loc.file, name); }
 };
 
 struct ArrayDecl {
@@ -273,7 +275,7 @@ struct FunctionDecl {
     std::vector<Node*> defaults;  // per parameter, null when none
     NodeList* body = nullptr;
     std::vector<Variable*> locals;  // params first, then locals in order of declaration
-    NameMap<Variable*> scope;
+    std::map<std::string_view, Variable*, std::less<>> scope;  // by lower-case name, kept in the variable
     bool isMain = false;
     Location loc;
 };

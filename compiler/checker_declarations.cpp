@@ -122,7 +122,6 @@ void Checker::declareGlobal(Node* item) {
     }
     Variable* v = p_.newVariable();
     v->name = item->name;
-    v->spelling = item->spelling();
     v->storage = Variable::Global;
     v->loc = item->loc;
     item->var = v;
@@ -332,7 +331,6 @@ Node* Checker::copyLiteral(const Node* literal, const Location& where) {
 Variable* Checker::newVariable(FunctionDecl* f, Node* name, Variable::Storage storage) {
     Variable* v = p_.newVariable();
     v->name = name->name;
-    v->spelling = name->spelling();
     v->type = typeOfNode(name);
     v->storage = storage;
     v->loc = name->loc;

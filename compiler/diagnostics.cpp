@@ -119,7 +119,7 @@ std::string signatureOf(const FunctionDecl& function) {
         } else if (i > 0) {
             text += ", ";
         }
-        text += function.params[i]->spelling + typeTag(function.params[i]->type);
+        text += function.params[i]->spelling() + typeTag(function.params[i]->type);
         if (value) text += " = " + literalText(value);
     }
     return text + (optional ? "])" : ")");

@@ -26,7 +26,7 @@ public:
             for (const Variable* v : f.locals) {
                 if (v->hidden) continue;
                 auto kind = v->storage == Variable::Param ? Declaration::Kind::Parameter : Declaration::Kind::Local;
-                Declaration& d = add(kind, v->spelling, v->spelling + typeTag(v->type) + (v->vector ? "[]" : ""), v->loc);
+                Declaration& d = add(kind, v->spelling(), v->spelling() + typeTag(v->type) + (v->vector ? "[]" : ""), v->loc);
                 d.objectType = objectTypeOf(v->type);
                 d.container = f.isMain ? "" : f.spelling;
             }
@@ -41,7 +41,7 @@ public:
             }
         }
         for (const Variable* v : p_.globalOrder) {
-            Declaration& d = add(Declaration::Kind::Global, v->spelling, "Global " + v->spelling + typeTag(v->type), v->loc);
+            Declaration& d = add(Declaration::Kind::Global, v->spelling(), "Global " + v->spelling() + typeTag(v->type), v->loc);
             d.objectType = objectTypeOf(v->type);
         }
         for (const ConstDecl& c : p_.consts) {

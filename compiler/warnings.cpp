@@ -133,7 +133,7 @@ private:
         std::vector<std::string> names;
         for (const Variable& v : p_.variables) {
             const Use& u = uses_[v.number];
-            if (u.assigned && (v.storage == Variable::Global || u.owner == owner)) names.push_back(v.spelling);
+            if (u.assigned && (v.storage == Variable::Global || u.owner == owner)) names.push_back(v.spelling());
         }
         for (const ConstDecl& c : p_.consts) names.push_back(c.spelling);
         std::sort(names.begin(), names.end());
@@ -169,9 +169,9 @@ private:
             const FunctionDecl* other = v->storage == Variable::Global ? nullptr : assignedElsewhere(v, u.owner);
             if (other) {
                 std::string where = other->isMain ? "the main program" : "function '" + other->spelling + "'";
-                message += "; the '" + v->spelling + "' of " + where + " is another variable: declare it with Global to share it";
+                message += "; the '" + v->spelling() + "' of " + where + " is another variable: declare it with Global to share it";
             } else {
-                message += didYouMean(nearNames(v->spelling, namesInReach(u.owner)));
+                message += didYouMean(nearNames(v->spelling(), namesInReach(u.owner)));
             }
             diagnostics_.warning(u.firstRead->loc, message);
         }
