@@ -275,7 +275,8 @@ struct FunctionDecl {
     std::vector<Node*> defaults;  // per parameter, null when none
     NodeList* body = nullptr;
     std::vector<Variable*> locals;  // params first, then locals in order of declaration
-    std::map<std::string_view, Variable*, std::less<>> scope;  // by lower-case name, kept in the variable
+    // Its parameters and locals by lower-case name (kept in the variable), until its body is checked.
+    std::map<std::string_view, Variable*, std::less<>> scope;
     bool isMain = false;
     Location loc;
 };

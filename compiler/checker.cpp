@@ -31,6 +31,7 @@ void Checker::run() {
         current_ = &f;
         loops_ = 0;
         block(*f.body);
+        f.scope.clear();  // nothing looks its names up once its body is checked
     }
 }
 
