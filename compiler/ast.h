@@ -195,13 +195,13 @@ struct VectorDesc {
 };
 
 struct Variable {
-    enum Storage { Global, Local, Param };
+    enum Storage : uint8_t { Global, Local, Param };
     TextRef name;          // lower case: its declaring name node's, or "(hidden)"
     Type type;
     Storage storage = Local;
+    bool hidden = false;   // made by the compiler (loop limits, Select values)
     int offset = 0;        // locals: below EBP; params: index
     VectorDesc* vector = nullptr;  // a vector variable holds the address of its block
-    bool hidden = false;   // made by the compiler (loop limits, Select values)
     Location loc;
     uint32_t number = 0;   // its place in Program::variables, for tables kept per variable
 
