@@ -162,7 +162,7 @@ private:
 
 struct TypeDecl;
 
-enum class Kind { Void, Int, Float, String, Object, Error };
+enum class Kind : uint8_t { Void, Int, Float, String, Object, Error };
 
 struct Type {
     Kind kind = Kind::Int;
@@ -462,8 +462,11 @@ struct Node {
     bool callsCommand : 1;    // Call, CallStmt: the callee is command, not func
     Operator op = Operator::None;  // Unary, Binary
     uint16_t height = 1;      // of an expression tree; the parser bounds it, so later phases may recurse
+    // An expression's type once checked, in two pieces so that its kind fills the byte left beside the flags;
+    // read and set it whole with type() and setType().
+    Kind typeKind = Kind::Void;
     Location loc;
-    Type type = Type::of(Kind::Void);  // expressions, once checked
+    TypeDecl* typeObject = nullptr;
 
     // names
     TextRef name;          // lower case; also a string literal's bytes
@@ -489,6 +492,12 @@ struct Node {
     NodeList elseBody() const { return compound ? compound->elseBody : NodeList{}; }
     FixedList<Branch> branches() const { return kind == NodeKind::If && compound ? compound->branches : FixedList<Branch>{}; }
     FixedList<CaseClause> cases() const { return kind == NodeKind::Select && compound ? compound->cases : FixedList<CaseClause>{}; }
+
+    Type type() const { return Type{typeKind, typeObject}; }
+    void setType(const Type& type) {
+        typeKind = type.kind;
+        typeObject = type.object;
+    }
 
     // A name as the source writes it, for messages.
     TextRef spelling() const { return spellingIn(loc.file, name); }

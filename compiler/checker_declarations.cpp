@@ -259,7 +259,7 @@ void Checker::foldData() {
             item = value;
         } catch (CheckError&) {
             Node* zero = p_.newNode(NodeKind::IntLit, item->loc);
-            zero->type = Type::of(Kind::Int);
+            zero->setType(Type::of(Kind::Int));
             item = zero;
         }
     }
@@ -291,7 +291,7 @@ Node* Checker::convertConstant(Node* value, const Type& target, const Location& 
     Node* e = value;
     coerce(e, target, "as this value");
     Node* folded = foldConstant(p_, e);
-    if (!folded) fail(where, "a constant of type " + typeName(value->type) + " cannot become " + typeName(target));
+    if (!folded) fail(where, "a constant of type " + typeName(value->type()) + " cannot become " + typeName(target));
     return folded;
 }
 
@@ -311,7 +311,7 @@ Node* Checker::constant(ConstDecl* c, const Location& use) {
         if (c->tag == '.') fail(c->loc, "a Const cannot hold an object");
     } catch (CheckError&) {
         value = p_.newNode(NodeKind::IntLit, c->loc);
-        value->type = Type::of(Kind::Int);
+        value->setType(Type::of(Kind::Int));
     }
     --constantDepth_;
     c->value = value;
@@ -321,7 +321,7 @@ Node* Checker::constant(ConstDecl* c, const Location& use) {
 
 Node* Checker::copyLiteral(const Node* literal, const Location& where) {
     Node* n = p_.newNode(literal->kind, where);
-    n->type = literal->type;
+    n->setType(literal->type());
     n->intValue = literal->intValue;
     n->floatValue = literal->floatValue;
     n->name = literal->name;

@@ -77,7 +77,7 @@ void Checker::statement(Node*& n) {
                 Node* read = p_.newNode(NodeKind::ReadValue, target->loc);
                 if (!t.is(Kind::Int) && !t.is(Kind::Float) && !t.is(Kind::String))
                     fail(target->loc, "Read needs an int, float or string variable");
-                read->type = t;
+                read->setType(t);
                 Node* assign = p_.newNode(NodeKind::Assign, target->loc);
                 assign->lhs = target;
                 assign->rhs = read;
@@ -144,7 +144,7 @@ Type Checker::assignable(Node*& target) {
         Variable* v = variable(target);
         if (v->vector) fail(target->loc, "'" + target->spelling() + "' is a vector: assign to its elements");
         target->var = v;
-        target->type = v->type;
+        target->setType(v->type);
         return v->type;
     }
     case NodeKind::NameArgs:
@@ -161,7 +161,7 @@ Type Checker::assignable(Node*& target) {
 }
 
 bool Checker::fieldIsVector(const Node* field) const {
-    const TypeDecl* t = field->lhs->type.object;
+    const TypeDecl* t = field->lhs->type().object;
     return t && t->fields[static_cast<size_t>(field->fieldIndex)].vector;
 }
 
@@ -183,8 +183,8 @@ Type Checker::call(Node* n, bool needsValue) {
         for (Variable* v : f->params) params.push_back(v->type);
         arguments(n, f->spelling, signatureOf(*f), params,
                   [&](size_t i) { return f->defaults[i] ? copyLiteral(f->defaults[i], n->loc) : nullptr; });
-        n->type = f->result;
-        return n->type;
+        n->setType(f->result);
+        return n->type();
     }
     const Command* c = command(n->name);
     if (!c) {
@@ -207,15 +207,15 @@ Type Checker::call(Node* n, bool needsValue) {
         if (!param.hasDefault) return nullptr;
         if (param.type == '$') {
             Node* s = p_.newNode(NodeKind::StrLit, n->loc);
-            s->type = Type::of(Kind::String);
+            s->setType(Type::of(Kind::String));
             return s;
         }
         Node* v = p_.newNode(NodeKind::IntLit, n->loc);
-        v->type = Type::of(Kind::Int);
+        v->setType(Type::of(Kind::Int));
         v->intValue = static_cast<int32_t>(std::strtol(param.defaultValue.c_str(), nullptr, 10));
         return v;
     });
-    n->type = result;
+    n->setType(result);
     return result;
 }
 
@@ -231,7 +231,7 @@ std::string Checker::argumentCount(size_t least, size_t most) {
 void Checker::forLoop(Node* n) {
     Variable* v = variable(n->lhs);
     n->lhs->var = v;
-    n->lhs->type = v->type;
+    n->lhs->setType(v->type);
     if (!v->type.isNumber() || v->vector) fail(n->lhs->loc, "a For loop needs an int or float variable");
     check(n->rhs);
     coerce(n->rhs, v->type, "as the start of the loop");
@@ -251,7 +251,7 @@ void Checker::forLoop(Node* n) {
         n->args[1] = step;
     } else {
         step = p_.newNode(NodeKind::IntLit, n->loc);
-        step->type = Type::of(Kind::Int);
+        step->setType(Type::of(Kind::Int));
         step->intValue = 1;
         step = convertConstant(step, v->type, n->loc);
         n->args = p_.list(std::vector<Node*>{n->args[0], step});
@@ -276,7 +276,7 @@ void Checker::forEachLoop(Node* n) {
         fail(n->lhs->loc, "the variable of 'For Each " + n->typeDecl->spelling + "' must be of type '" +
                               n->typeDecl->spelling + "'");
     n->lhs->var = v;
-    n->lhs->type = v->type;
+    n->lhs->setType(v->type);
     LoopScope loop(loops_);
     block(n->body());
 }
@@ -317,7 +317,7 @@ void Checker::selectStatement(Node* n) {
                 try {
                     Node* selected = p_.newNode(NodeKind::Name, value->loc);
                     selected->var = n->limit;
-                    selected->type = t;
+                    selected->setType(t);
                     selected->name = "(select)";
                     Node* test = p_.newNode(NodeKind::Binary, value->loc);
                     test->op = Operator::Eq;
@@ -368,10 +368,10 @@ void Checker::declaration(Node* n) {
 // Gives an expression its type; may replace the node (constants, folding).
 Type Checker::check(Node*& n) {
     switch (n->kind) {
-    case NodeKind::IntLit: n->type = Type::of(Kind::Int); break;
-    case NodeKind::FloatLit: n->type = Type::of(Kind::Float); break;
-    case NodeKind::StrLit: n->type = Type::of(Kind::String); break;
-    case NodeKind::NullLit: n->type = Type::objectOf(nullptr); break;
+    case NodeKind::IntLit: n->setType(Type::of(Kind::Int)); break;
+    case NodeKind::FloatLit: n->setType(Type::of(Kind::Float)); break;
+    case NodeKind::StrLit: n->setType(Type::of(Kind::String)); break;
+    case NodeKind::NullLit: n->setType(Type::objectOf(nullptr)); break;
     case NodeKind::Name: name(n); break;
     case NodeKind::NameArgs: nameArgs(n); break;
     case NodeKind::ArrayElem:
@@ -393,21 +393,21 @@ Type Checker::check(Node*& n) {
     case NodeKind::LastObj:
         noConstant(n);
         n->typeDecl = typeNamed(n->typeName(), n->typeLoc());
-        n->type = Type::objectOf(n->typeDecl);
+        n->setType(Type::objectOf(n->typeDecl));
         break;
     case NodeKind::AfterObj:
     case NodeKind::BeforeObj: {
         noConstant(n);
         Type t = check(n->lhs);
         if (!t.is(Kind::Object) || !t.object) fail(n->lhs->loc, "After and Before need an object");
-        n->type = t;
+        n->setType(t);
         break;
     }
     case NodeKind::HandleOf: {
         noConstant(n);
         Type t = check(n->lhs);
         if (!t.is(Kind::Object)) fail(n->lhs->loc, "Handle needs an object");
-        n->type = Type::of(Kind::Int);
+        n->setType(Type::of(Kind::Int));
         break;
     }
     case NodeKind::ObjectOf:
@@ -415,19 +415,19 @@ Type Checker::check(Node*& n) {
         n->typeDecl = typeNamed(n->typeName(), n->typeLoc());
         check(n->lhs);
         coerce(n->lhs, Type::of(Kind::Int), "as a handle");
-        n->type = Type::objectOf(n->typeDecl);
+        n->setType(Type::objectOf(n->typeDecl));
         break;
     case NodeKind::AbsOf:
     case NodeKind::SgnOf: {
         Type t = check(n->lhs);
         if (!t.isNumber()) fail(n->lhs->loc, std::string(n->kind == NodeKind::AbsOf ? "Abs" : "Sgn") + " needs a number");
-        n->type = t;
+        n->setType(t);
         fold(n);
         break;
     }
     default: fail(n->loc, "not an expression");
     }
-    return n->type;
+    return n->type();
 }
 
 void Checker::noConstant(const Node* n) {
@@ -443,8 +443,8 @@ void Checker::name(Node*& n) {
     auto c = p_.constsByName.find(n->name);
     if (c != p_.constsByName.end() && !current_->scope.count(n->name)) {
         Node* value = constant(c->second, n->loc);
-        if (n->tag && n->tag != '.' && !sameType(typeFromTag(n->tag, "", n->loc), value->type))
-            fail(n->loc, "constant '" + n->spelling() + "' is " + typeName(value->type));
+        if (n->tag && n->tag != '.' && !sameType(typeFromTag(n->tag, "", n->loc), value->type()))
+            fail(n->loc, "constant '" + n->spelling() + "' is " + typeName(value->type()));
         n = copyLiteral(value, n->loc);
         return;
     }
@@ -460,7 +460,7 @@ void Checker::name(Node*& n) {
     Variable* v = variable(n);
     if (v->vector) fail(n->loc, "'" + n->spelling() + "' is a vector: use " + n->spelling() + "[index]");
     n->var = v;
-    n->type = v->type;
+    n->setType(v->type);
 }
 
 void Checker::nameArgs(Node*& n) {
@@ -479,7 +479,7 @@ void Checker::nameArgs(Node*& n) {
             check(index);
             coerce(index, Type::of(Kind::Int), "as an index");
         }
-        n->type = a->element;
+        n->setType(a->element);
         return;
     }
     n->kind = NodeKind::Call;
@@ -497,14 +497,14 @@ void Checker::vectorElement(Node*& n) {
     } else if (n->lhs->kind == NodeKind::Field) {
         field(n->lhs);
         if (!fieldIsVector(n->lhs)) fail(n->lhs->loc, "field '" + n->lhs->spelling() + "' is not a vector");
-        vector = n->lhs->lhs->type.object->fields[static_cast<size_t>(n->lhs->fieldIndex)].vector;
+        vector = n->lhs->lhs->type().object->fields[static_cast<size_t>(n->lhs->fieldIndex)].vector;
     } else {
         fail(n->loc, "only vectors can be indexed with [ ]");
     }
     check(n->rhs);
     coerce(n->rhs, Type::of(Kind::Int), "as an index");
     n->vector = vector;
-    n->type = vector->element;
+    n->setType(vector->element);
 }
 
 void Checker::field(Node*& n) {
@@ -515,9 +515,9 @@ void Checker::field(Node*& n) {
     for (size_t i = 0; i < decl->fields.size(); ++i) {
         if (decl->fields[i].name != n->name) continue;
         n->fieldIndex = static_cast<int>(i);
-        n->type = decl->fields[i].type;
-        if (n->tag && !sameType(typeOfNode(n), n->type))
-            fail(n->loc, "field '" + n->spelling() + "' is " + typeName(n->type));
+        n->setType(decl->fields[i].type);
+        if (n->tag && !sameType(typeOfNode(n), n->type()))
+            fail(n->loc, "field '" + n->spelling() + "' is " + typeName(n->type()));
         return;
     }
     std::vector<std::string> fields;
@@ -529,14 +529,14 @@ void Checker::unaryOp(Node*& n) {
     Type t = check(n->lhs);
     if (n->op == Operator::Not) {
         truth(n->lhs);
-        n->type = Type::of(Kind::Int);
+        n->setType(Type::of(Kind::Int));
     } else if (n->op == Operator::Neg) {
         if (!t.isNumber()) fail(n->loc, "'-' needs a number, not " + typeName(t));
-        n->type = t;
+        n->setType(t);
     } else {  // Operator::BitNot
         if (!t.isNumber()) fail(n->loc, "'~' needs a number, not " + typeName(t));
         coerce(n->lhs, Type::of(Kind::Int), "with '~'");
-        n->type = Type::of(Kind::Int);
+        n->setType(Type::of(Kind::Int));
     }
     fold(n);
 }
@@ -552,7 +552,7 @@ void Checker::binaryOp(Node*& n) {
                             ? std::string(1, static_cast<char>(std::toupper(text[0]))) + text.substr(1)
                             : text;
     if (isComparison(op)) {
-        n->type = Type::of(Kind::Int);
+        n->setType(Type::of(Kind::Int));
         if (a.is(Kind::Object) || b.is(Kind::Object)) {
             if (!a.is(Kind::Object) || !b.is(Kind::Object))
                 fail(n->loc, "cannot compare " + typeName(a) + " with " + typeName(b));
@@ -572,17 +572,17 @@ void Checker::binaryOp(Node*& n) {
     }
     if (op == Operator::And || op == Operator::Or || op == Operator::Xor) {
         for (Node** side : {&n->lhs, &n->rhs}) {
-            if ((*side)->type.is(Kind::String) || (*side)->type.is(Kind::Object)) truth(*side);
+            if ((*side)->type().is(Kind::String) || (*side)->type().is(Kind::Object)) truth(*side);
             else coerce(*side, Type::of(Kind::Int), "with '" + shown + "'");
         }
-        n->type = Type::of(Kind::Int);
+        n->setType(Type::of(Kind::Int));
         fold(n);
         return;
     }
     if (op == Operator::Add && (a.is(Kind::String) || b.is(Kind::String))) {
         coerce(n->lhs, Type::of(Kind::String), "with '+'", true);
         coerce(n->rhs, Type::of(Kind::String), "with '+'", true);
-        n->type = Type::of(Kind::String);
+        n->setType(Type::of(Kind::String));
         fold(n);
         return;
     }
@@ -591,7 +591,7 @@ void Checker::binaryOp(Node*& n) {
     if (op == Operator::Shl || op == Operator::Shr || op == Operator::Sar) {
         coerce(n->lhs, Type::of(Kind::Int), "with '" + shown + "'");
         coerce(n->rhs, Type::of(Kind::Int), "with '" + shown + "'");
-        n->type = Type::of(Kind::Int);
+        n->setType(Type::of(Kind::Int));
         fold(n);
         return;
     }
@@ -599,7 +599,7 @@ void Checker::binaryOp(Node*& n) {
         op == Operator::Pow || a.is(Kind::Float) || b.is(Kind::Float) ? Type::of(Kind::Float) : Type::of(Kind::Int);
     coerce(n->lhs, common, "with '" + shown + "'");
     coerce(n->rhs, common, "with '" + shown + "'");
-    n->type = common;
+    n->setType(common);
     if (common.is(Kind::Int) && (op == Operator::Div || op == Operator::Mod) && n->rhs->kind == NodeKind::IntLit &&
         n->rhs->intValue == 0)
         fail(n->rhs->loc, "division by zero");
@@ -607,7 +607,7 @@ void Checker::binaryOp(Node*& n) {
 }
 
 void Checker::explicitConversion(Node*& n) {
-    Type target = n->type;
+    Type target = n->type();
     Type t = check(n->lhs);
     if (t.is(Kind::Void)) fail(n->lhs->loc, "this has no value to convert");
     if (t.is(Kind::Object) && !target.is(Kind::String))
@@ -619,7 +619,7 @@ void Checker::explicitConversion(Node*& n) {
 
 // Makes an expression hold a value of type target, adding a conversion where the language allows one.
 void Checker::coerce(Node*& n, const Type& target, const std::string& where, bool objectsToText) {
-    const Type& t = n->type;
+    const Type& t = n->type();
     if (t.is(Kind::Error) || target.is(Kind::Error)) throw CheckError{};
     if (sameType(t, target)) return;
     if (t.is(Kind::Void)) fail(n->loc, "this has no value (used " + where + ")");
@@ -635,19 +635,19 @@ void Checker::coerce(Node*& n, const Type& target, const std::string& where, boo
     if (!allowed) fail(n->loc, "cannot use " + typeName(t) + " " + where + ", which needs " + typeName(target));
     Node* c = p_.newNode(NodeKind::Convert, n->loc);
     c->lhs = n;
-    c->type = target;
+    c->setType(target);
     n = c;
     fold(n);
 }
 
 // Makes an expression an int that is non-zero when it counts as true.
 void Checker::truth(Node*& n) {
-    const Type& t = n->type;
+    const Type& t = n->type();
     if (t.is(Kind::Int)) return;
     if (t.is(Kind::Void)) fail(n->loc, "this has no value to test");
     Node* c = p_.newNode(NodeKind::Truth, n->loc);
     c->lhs = n;
-    c->type = Type::of(Kind::Int);
+    c->setType(Type::of(Kind::Int));
     n = c;
     fold(n);
 }

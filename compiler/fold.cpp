@@ -13,21 +13,21 @@ namespace {
 
 Node* intLiteral(Program& p, const Location& loc, uint32_t value) {
     Node* n = p.newNode(NodeKind::IntLit, loc);
-    n->type = Type::of(Kind::Int);
+    n->setType(Type::of(Kind::Int));
     n->intValue = static_cast<int32_t>(value);
     return n;
 }
 
 Node* floatLiteral(Program& p, const Location& loc, float value) {
     Node* n = p.newNode(NodeKind::FloatLit, loc);
-    n->type = Type::of(Kind::Float);
+    n->setType(Type::of(Kind::Float));
     n->floatValue = value;
     return n;
 }
 
 Node* stringLiteral(Program& p, const Location& loc, const std::string& text) {
     Node* n = p.newNode(NodeKind::StrLit, loc);
-    n->type = Type::of(Kind::String);
+    n->setType(Type::of(Kind::String));
     n->name = p.keep(text);
     return n;
 }
@@ -52,7 +52,7 @@ int compareBytes(const std::string& a, const std::string& b) {
 }
 
 Node* foldConvert(Program& p, Node* n, Node* v) {
-    Kind to = n->type.kind;
+    Kind to = n->type().kind;
     switch (v->kind) {
     case NodeKind::IntLit:
         if (to == Kind::Float) return floatLiteral(p, n->loc, single(v->intValue));

@@ -36,7 +36,7 @@ Operand Lowering::expr(Node* n) {
     case NodeKind::Name: return variable(n);
     case NodeKind::ArrayElem:
     case NodeKind::VecElem:
-    case NodeKind::Field: return loadValue(address(n), n->type);
+    case NodeKind::Field: return loadValue(address(n), n->type());
     case NodeKind::Call: return callExpr(n);
     case NodeKind::Unary: return unary(n);
     case NodeKind::Binary: return binary(n);
@@ -58,15 +58,15 @@ Operand Lowering::expr(Node* n) {
     }
     case NodeKind::AbsOf:
     case NodeKind::SgnOf: {
-        bool isFloat = n->type.is(Kind::Float);
+        bool isFloat = n->type().is(Kind::Float);
         RuntimeOp name = n->kind == NodeKind::AbsOf ? (isFloat ? RuntimeOp::FAbs : RuntimeOp::Abs)
                                                     : (isFloat ? RuntimeOp::FSgn : RuntimeOp::Sgn);
         return Operand::reg(callRuntime(name, {expr(n->lhs)}, true, isFloat));
     }
     case NodeKind::ReadValue: {
-        bool isFloat = n->type.is(Kind::Float);
+        bool isFloat = n->type().is(Kind::Float);
         return Operand::reg(callRuntime(isFloat                    ? RuntimeOp::ReadFloat
-                                        : n->type.is(Kind::String) ? RuntimeOp::ReadStr
+                                        : n->type().is(Kind::String) ? RuntimeOp::ReadStr
                                                                    : RuntimeOp::ReadInt,
                                         {}, true, isFloat));
     }
@@ -97,8 +97,8 @@ Operand Lowering::loadValue(const Address& at, const Type& t) {
 Operand Lowering::callExpr(Node* n) {
     std::vector<Operand> args;
     for (Node* a : n->args) args.push_back(expr(a));
-    bool floatResult = n->type.is(Kind::Float);
-    bool hasResult = !n->type.is(Kind::Void);
+    bool floatResult = n->type().is(Kind::Float);
+    bool hasResult = !n->type().is(Kind::Void);
     FunctionDecl* function = n->calledFunction();
     int callee = function ? programCallee(function) : commandCallee(n->command->linkName, floatResult);
     // A call that will take the callee's body makes the test there.
@@ -110,13 +110,13 @@ Operand Lowering::callExpr(Node* n) {
     }
     // The function starts "If c Then Return v" over its parameters alone: c is tested here, and v taken
     // without a call when it holds.
-    int result = temp(clsOf(n->type));
+    int result = temp(clsOf(n->type()));
     int early = newBlock(), calling = newBlock(), done = newBlock();
     // The callee's parameters stand for the arguments meanwhile (the callee may be this function itself).
     std::map<const Variable*, int> saved = vregs_;
     for (size_t k = 0; k < args.size(); ++k) {
-        args[k] = inRegisterOrImm(args[k], clsOf(n->args[k]->type));
-        if (!args[k].isReg()) args[k] = Operand::reg(op(Op::Mov, clsOf(n->args[k]->type), args[k]));
+        args[k] = inRegisterOrImm(args[k], clsOf(n->args[k]->type()));
+        if (!args[k].isReg()) args[k] = Operand::reg(op(Op::Mov, clsOf(n->args[k]->type()), args[k]));
         vregs_[function->params[k]] = args[k].value;
     }
     conditionalBranch(guard->branches()[0].cond, early, calling);
@@ -125,7 +125,7 @@ Operand Lowering::callExpr(Node* n) {
     vregs_ = saved;
     Inst made;
     made.op = Op::Call;
-    made.cls = clsOf(n->type);
+    made.cls = clsOf(n->type());
     made.target = callee;
     made.args = args;
     made.dst = result;
@@ -135,7 +135,7 @@ Operand Lowering::callExpr(Node* n) {
     for (size_t k = 0; k < args.size(); ++k) vregs_[function->params[k]] = args[k].value;
     Inst taken;
     taken.op = Op::Mov;
-    taken.cls = clsOf(n->type);
+    taken.cls = clsOf(n->type());
     taken.dst = result;
     taken.a = expr(guard->branches()[0].body[0]->lhs);
     emit(std::move(taken));
@@ -154,10 +154,10 @@ bool pureOverParameters(const Node* n) {
     case NodeKind::FloatLit: return true;
     case NodeKind::Name: return n->var && n->var->storage == Variable::Param && n->var->type.isNumber();
     case NodeKind::Unary:
-    case NodeKind::Truth: return n->lhs->type.isNumber() && pureOverParameters(n->lhs);
-    case NodeKind::Convert: return n->type.isNumber() && n->lhs->type.isNumber() && pureOverParameters(n->lhs);
+    case NodeKind::Truth: return n->lhs->type().isNumber() && pureOverParameters(n->lhs);
+    case NodeKind::Convert: return n->type().isNumber() && n->lhs->type().isNumber() && pureOverParameters(n->lhs);
     case NodeKind::Binary:
-        return n->lhs->type.isNumber() && n->op != Operator::Div && n->op != Operator::Mod && n->op != Operator::Pow &&
+        return n->lhs->type().isNumber() && n->op != Operator::Div && n->op != Operator::Mod && n->op != Operator::Pow &&
                pureOverParameters(n->lhs) && pureOverParameters(n->rhs);
     default: return false;
     }
@@ -183,9 +183,9 @@ const Node* Lowering::earlyReturn(const FunctionDecl& f) const {
 }
 
 Operand Lowering::unary(Node* n) {
-    Operand value = inRegisterOrImm(expr(n->lhs), clsOf(n->lhs->type));
+    Operand value = inRegisterOrImm(expr(n->lhs), clsOf(n->lhs->type()));
     if (n->op == Operator::Neg)
-        return Operand::reg(op(n->type.is(Kind::Float) ? Op::FNeg : Op::Neg, clsOf(n->type), value));
+        return Operand::reg(op(n->type().is(Kind::Float) ? Op::FNeg : Op::Neg, clsOf(n->type()), value));
     if (n->op == Operator::BitNot) return Operand::reg(op(Op::Not, Cls::Int, value));
     Inst set;  // Not
     set.op = Op::Set;
@@ -198,7 +198,7 @@ Operand Lowering::unary(Node* n) {
 
 Operand Lowering::truth(Node* n) {
     Node* value = n->lhs;
-    switch (value->type.kind) {
+    switch (value->type().kind) {
     case Kind::Float: {
         Inst set;  // NaN counts as true, as any value other than 0
         set.op = Op::FSet;
@@ -241,7 +241,7 @@ Operand Lowering::truth(Node* n) {
 
 Operand Lowering::convert(Node* n) {
     Node* v = n->lhs;
-    Kind from = v->type.kind, to = n->type.kind;
+    Kind from = v->type().kind, to = n->type().kind;
     if (to == Kind::String) {
         RuntimeOp name = from == Kind::Object  ? RuntimeOp::ObjToStr
                          : from == Kind::Float ? RuntimeOp::StrFromFloat
@@ -253,7 +253,7 @@ Operand Lowering::convert(Node* n) {
         return Operand::reg(
             callRuntime(toFloat ? RuntimeOp::StrToFloat : RuntimeOp::StrToInt, {expr(v)}, true, toFloat));
     }
-    Operand value = inRegisterOrImm(expr(v), clsOf(v->type));
+    Operand value = inRegisterOrImm(expr(v), clsOf(v->type()));
     if (from == Kind::Int && to == Kind::Float) return Operand::reg(op(Op::IntToFloat, Cls::Float, value));
     // Rounds to nearest even, the rounding mode the program sets on entry.
     if (from == Kind::Float && to == Kind::Int) return Operand::reg(op(Op::FloatToInt, Cls::Int, value));
@@ -262,8 +262,8 @@ Operand Lowering::convert(Node* n) {
 
 Operand Lowering::binary(Node* n) {
     if (isComparison(n->op)) return compareValue(n);
-    if (n->type.is(Kind::String)) return stringJoin(n);
-    if (n->type.is(Kind::Float)) return floatBinary(n);
+    if (n->type().is(Kind::String)) return stringJoin(n);
+    if (n->type().is(Kind::Float)) return floatBinary(n);
     Operand a = inRegisterOrImm(expr(n->lhs), Cls::Int);
     Operand b = inRegisterOrImm(expr(n->rhs), Cls::Int);
     Op o = Op::Sar;
@@ -304,7 +304,7 @@ Operand Lowering::stringJoin(Node* n) {
 
 Operand Lowering::compareValue(Node* n) {
     int result = temp();
-    const Type& t = n->lhs->type;
+    const Type& t = n->lhs->type();
     if (t.is(Kind::Int) || t.is(Kind::Float)) {
         Cls cls = clsOf(t);
         Operand a = inRegisterOrImm(expr(n->lhs), cls);
@@ -336,7 +336,7 @@ Operand Lowering::compareValue(Node* n) {
 
 void Lowering::conditionalBranch(Node* cond, int ifTrue, int ifFalse) {
     if (cond->kind == NodeKind::Binary && isComparison(cond->op)) {
-        const Type& t = cond->lhs->type;
+        const Type& t = cond->lhs->type();
         Cond c = comparison(cond->op);
         if (t.is(Kind::Int) || t.is(Kind::Float)) {
             Cls cls = clsOf(t);
@@ -359,7 +359,7 @@ void Lowering::conditionalBranch(Node* cond, int ifTrue, int ifFalse) {
         if (other) {
             Node test{NodeKind::Truth, cond->loc};
             test.lhs = other;
-            test.type = Type::of(Kind::Int);
+            test.setType(Type::of(Kind::Int));
             tested = truth(&test);
         } else {
             Operand a = expr(cond->lhs);

@@ -102,7 +102,7 @@ void Lowering::statement(Node* n) {
     case NodeKind::Assign: assign(n->lhs, n->rhs); break;
     case NodeKind::CallStmt: {
         Operand result = callExpr(n);
-        if (n->type.is(Kind::String)) callRuntime(RuntimeOp::StrRelease, {result}, false);
+        if (n->type().is(Kind::String)) callRuntime(RuntimeOp::StrRelease, {result}, false);
         break;
     }
     case NodeKind::If: ifStatement(n); break;
@@ -311,7 +311,7 @@ void Lowering::returnStatement(Node* n) {
     }
     if (n->lhs) {
         Operand value = expr(n->lhs);
-        if (n->lhs->type.is(Kind::Object)) {
+        if (n->lhs->type().is(Kind::Object)) {
             // A deleted object is returned as Null: its last reference may go with the locals. (Null itself
             // is a constant, not a register.)
             int object = value.isReg() ? value.value : op(Op::Mov, Cls::Int, value);
@@ -335,14 +335,14 @@ void Lowering::returnStatement(Node* n) {
         } else if (directReturns_) {
             Inst ret;
             ret.op = Op::Ret;
-            ret.cls = clsOf(n->lhs->type);
+            ret.cls = clsOf(n->lhs->type());
             ret.a = value;
             emit(std::move(ret));
             return;
         } else {
             Inst mov;
             mov.op = Op::Mov;
-            mov.cls = clsOf(n->lhs->type);
+            mov.cls = clsOf(n->lhs->type());
             mov.dst = result_;
             mov.a = value;
             emit(std::move(mov));
@@ -352,7 +352,7 @@ void Lowering::returnStatement(Node* n) {
 }
 
 bool Lowering::isSumWithItself(const Node* value) const {
-    return value && value->kind == NodeKind::Binary && value->op == Operator::Add && value->type.is(Kind::Int) &&
+    return value && value->kind == NodeKind::Binary && value->op == Operator::Add && value->type().is(Kind::Int) &&
            value->rhs->kind == NodeKind::Call && value->rhs->calledFunction() == &fd_;
 }
 
@@ -379,7 +379,7 @@ void Lowering::sumReturn(Node* n) {
         add.b = inRegisterOrImm(expr(n->lhs->lhs), Cls::Int);
         emit(std::move(add));
         std::vector<Operand> args;
-        for (Node* a : n->lhs->rhs->args) args.push_back(inRegisterOrImm(expr(a), clsOf(a->type)));
+        for (Node* a : n->lhs->rhs->args) args.push_back(inRegisterOrImm(expr(a), clsOf(a->type())));
         // Every argument is read before any parameter changes.
         std::vector<Operand> copies;
         for (size_t k = 0; k < args.size(); ++k) copies.push_back(Operand::reg(op(Op::Mov, f_.vregs[static_cast<size_t>(vregOf(fd_.params[k]))], args[k])));
@@ -483,9 +483,9 @@ void Lowering::storeVariable(const Variable* v, Operand value) {
 // can see s: the joins then append to s's own text, so building a string piece by piece costs time in
 // proportion to its length rather than to its square.
 const Node* Lowering::takeableOperand(const Node* target, const Node* value) const {
-    if (target->kind != NodeKind::Name || !target->type.is(Kind::String)) return nullptr;
+    if (target->kind != NodeKind::Name || !target->type().is(Kind::String)) return nullptr;
     const Node* first = value;
-    while (first->kind == NodeKind::Binary && first->op == Operator::Add && first->type.is(Kind::String))
+    while (first->kind == NodeKind::Binary && first->op == Operator::Add && first->type().is(Kind::String))
         first = first->lhs;
     if (first == value || first->kind != NodeKind::Name || first->var != target->var) return nullptr;
     int uses = 0;
@@ -496,7 +496,7 @@ const Node* Lowering::takeableOperand(const Node* target, const Node* value) con
 }
 
 void Lowering::assign(Node* target, Node* value) {
-    const Type& t = target->type.is(Kind::Void) ? value->type : target->type;
+    const Type& t = target->type().is(Kind::Void) ? value->type() : target->type();
     if (t.is(Kind::String) || t.is(Kind::Object)) {
         taken_ = takeableOperand(target, value);
         Operand v = expr(value);

@@ -71,7 +71,7 @@ private:
 
     // ---- expressions (lower_expressions.cpp)
     Operand expr(Node* n);
-    int reg(Node* n) { return inRegisterOrImm(expr(n), clsOf(n->type)).value; }
+    int reg(Node* n) { return inRegisterOrImm(expr(n), clsOf(n->type())).value; }
     Operand variable(Node* n);
     Operand loadValue(const Address& at, const Type& t);
     Operand callExpr(Node* n);

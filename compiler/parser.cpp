@@ -897,8 +897,9 @@ private:
             case Kw::Str: {
                 next();
                 Node* n = builtin(NodeKind::Convert, t);
-                n->type = Type::of(t.keyword == Kw::Int ? Kind::Int : t.keyword == Kw::Float ? Kind::Float
-                                                                                           : Kind::String);
+                n->setType(Type::of(t.keyword == Kw::Int     ? Kind::Int
+                                    : t.keyword == Kw::Float ? Kind::Float
+                                                             : Kind::String));
                 n->name = "explicit";
                 return n;
             }
