@@ -466,7 +466,12 @@ struct Node {
     // read and set it whole with type() and setType().
     Kind typeKind = Kind::Void;
     Location loc;
-    TypeDecl* typeObject = nullptr;
+    // An expression of an object type has its type declaration, a compound statement (of no type) its lists:
+    // they share their room, so the accessors below check the kind first.
+    union {
+        TypeDecl* typeObject = nullptr;
+        Compound* compound;  // Program::compoundOf makes it
+    };
 
     // names
     TextRef name;          // lower case; also a string literal's bytes
@@ -485,18 +490,24 @@ struct Node {
     Node* lhs = nullptr;   // operands, targets, values
     Node* rhs = nullptr;
     NodeList args;         // arguments; For: the limit, then the Step; a Decl or Field item: a vector's size
-    Compound* compound = nullptr;  // a compound statement's lists (Program::compoundOf makes them)
 
+    bool isCompound() const {
+        switch (kind) {
+        case NodeKind::If: case NodeKind::While: case NodeKind::Repeat: case NodeKind::For: case NodeKind::ForEach:
+        case NodeKind::Select: case NodeKind::Function: return true;
+        default: return false;
+        }
+    }
     // A compound statement's lists; empty for any other node.
-    NodeList body() const { return compound ? compound->body : NodeList{}; }
-    NodeList elseBody() const { return compound ? compound->elseBody : NodeList{}; }
+    NodeList body() const { return isCompound() && compound ? compound->body : NodeList{}; }
+    NodeList elseBody() const { return isCompound() && compound ? compound->elseBody : NodeList{}; }
     FixedList<Branch> branches() const { return kind == NodeKind::If && compound ? compound->branches : FixedList<Branch>{}; }
     FixedList<CaseClause> cases() const { return kind == NodeKind::Select && compound ? compound->cases : FixedList<CaseClause>{}; }
 
-    Type type() const { return Type{typeKind, typeObject}; }
+    Type type() const { return Type{typeKind, typeKind == Kind::Object ? typeObject : nullptr}; }
     void setType(const Type& type) {
         typeKind = type.kind;
-        typeObject = type.object;
+        if (type.kind == Kind::Object) typeObject = type.object;
     }
 
     // A name as the source writes it, for messages.
@@ -574,7 +585,7 @@ struct Program {
         static_assert(alignof(Node) <= alignof(void*), "a pool aligns for pointers");
         return new (pool.allocate(sizeof(Node))) Node(kind, loc);
     }
-    // A compound statement's lists, made on first use.
+    // A compound statement's lists, made on first use (only a compound statement has room for them).
     Compound& compoundOf(Node* statement) {
         static_assert(std::is_trivially_destructible_v<Compound>, "a pool does not destroy what it keeps");
         if (!statement->compound) statement->compound = new (pool.allocate(sizeof(Compound))) Compound();
