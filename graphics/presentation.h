@@ -1,10 +1,11 @@
 // How the window shows the front buffer of a display. A picture the window shows at its own size is drawn,
 // on an X server of this machine, in memory the server reads (graphics/x11_frame.h): no copy at all;
 // elsewhere it is copied into the window's surface: one copy of the frame, handed to the window system,
-// with no GPU pipeline to start or feed. A picture the window scales (a scaled window, full screen in a screen mode of
-// another size, a window the window system gave another size) goes through SDL's renderer, on the GPU where
-// there is one, nearest-neighbour so that pixels stay crisp. A window uses one or the other, never both: it
-// starts with its surface when the sizes match and moves to the renderer for good once they do not.
+// with no GPU pipeline to start or feed. A picture the window scales (a scaled window, full screen in a
+// screen mode of another size, a window the window system gave another size) goes through SDL's renderer,
+// on the GPU where there is one, nearest-neighbour so that pixels stay crisp. A window uses one or the
+// other, never both: it starts with its surface when the sizes match and moves to the renderer for good
+// once they do not.
 #pragma once
 #include <SDL2/SDL.h>
 

@@ -98,11 +98,11 @@ std::unique_ptr<X11Frame> X11Frame::open(SDL_Window* window, int width, int heig
     if (!connection->attached) return nullptr;
     connection->gc = XCreateGC(display, id, 0, nullptr);
     if (!connection->gc) return nullptr;
-    return std::unique_ptr<X11Frame>(new X11Frame(std::move(connection), std::move(pixels), pitch));
+    return std::unique_ptr<X11Frame>(new X11Frame(std::move(connection), std::move(pixels)));
 }
 
-X11Frame::X11Frame(std::unique_ptr<Connection> connection, std::shared_ptr<uint8_t> pixels, int pitch)
-    : connection_(std::move(connection)), pixels_(std::move(pixels)), pitch_(pitch) {}
+X11Frame::X11Frame(std::unique_ptr<Connection> connection, std::shared_ptr<uint8_t> pixels)
+    : connection_(std::move(connection)), pixels_(std::move(pixels)) {}
 
 X11Frame::~X11Frame() = default;
 

@@ -19,16 +19,14 @@ public:
     // The pixels, zeroed at first; they stay valid for as long as any holder of the pointer keeps it,
     // whatever becomes of the frame, the window or the connection to the server.
     const std::shared_ptr<uint8_t>& pixels() const { return pixels_; }
-    int pitch() const { return pitch_; }
     // Shows the pixels at the window's top left corner; returns once the server has read them, so that
     // drawing may go on at once. False when the window is gone.
     bool show();
 
 private:
     struct Connection;
-    X11Frame(std::unique_ptr<Connection> connection, std::shared_ptr<uint8_t> pixels, int pitch);
+    X11Frame(std::unique_ptr<Connection> connection, std::shared_ptr<uint8_t> pixels);
 
     std::unique_ptr<Connection> connection_;
     std::shared_ptr<uint8_t> pixels_;
-    int pitch_;
 };
